@@ -152,6 +152,11 @@ struct PageSetup {
 // A footer part with its fields filled in for one page.
 std::string ExpandFooterText(std::string_view text, int page, int pageCount);
 
+class Sheet;
+// The page footer of a sheet in the spreadsheet's header and footer codes ("&L", "&C", "&R"
+// sections), each part in the normal style's font; empty when the footer is.
+std::string SheetFooterCodes(const Sheet& sheet);
+
 struct DocumentProperties {
     std::string Title;
     std::string Subject;

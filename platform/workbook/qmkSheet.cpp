@@ -184,6 +184,20 @@ std::string SheetFooterCodes(const Sheet& sheet) {
     return codes;
 }
 
+WorkbookSaveResult SaveWorkbookFile(const std::filesystem::path& file,
+                                    const std::function<void()>& save) {
+    WorkbookSaveResult result;
+    try {
+        save();
+        result.Success = true;
+    } catch (const std::exception& error) {
+        result.Message = "Cannot save \"" + file.string() + "\": " + error.what();
+    } catch (...) {
+        result.Message = "Cannot save \"" + file.string() + "\"";
+    }
+    return result;
+}
+
 Sheet::Sheet() : formats_(1) {}
 
 void Sheet::SetName(const std::string& name) {

@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -171,6 +173,11 @@ struct WorkbookSaveResult {
     bool Success = false;
     std::string Message;
 };
+
+// Runs `save`, which writes `file`, and reports how it went: Success, or a message naming the
+// file and the reason `save` threw. Never throws.
+WorkbookSaveResult SaveWorkbookFile(const std::filesystem::path& file,
+                                    const std::function<void()>& save);
 
 class Sheet {
 public:

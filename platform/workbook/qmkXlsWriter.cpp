@@ -138,6 +138,11 @@ public:
         data.U16(value);
         Record(id, data);
     }
+    void Records16(std::initializer_list<std::pair<unsigned, unsigned>> records) {
+        for (const auto& [id, value] : records) {
+            Record16(id, value);
+        }
+    }
 
 private:
     ByteWriter out_;
@@ -494,15 +499,16 @@ void WriteGlobalsOpening(BiffStream& stream) {
     UnicodeString(writer, "Quenmark");
     writer.Bytes().resize(112, ' ');
     stream.Record(WriteAccess, writer);
-    stream.Record16(CodePage, 0x04B0); // UTF-16
-    stream.Record16(Dsf, 0);
-    stream.Record16(TabId, 1);
-    stream.Record16(FnGroupCount, 14);
-    stream.Record16(WindowProtect, 0);
-    stream.Record16(Protect, 0);
-    stream.Record16(Password, 0);
-    stream.Record16(Prot4Rev, 0);
-    stream.Record16(Prot4RevPass, 0);
+    // The code page UTF-16, one sheet, no protection.
+    stream.Records16({{CodePage, 0x04B0},
+                      {Dsf, 0},
+                      {TabId, 1},
+                      {FnGroupCount, 14},
+                      {WindowProtect, 0},
+                      {Protect, 0},
+                      {Password, 0},
+                      {Prot4Rev, 0},
+                      {Prot4RevPass, 0}});
     ByteWriter window;
     window.U16(0x0168); // position and size in twips
     window.U16(0x001E);
@@ -514,12 +520,9 @@ void WriteGlobalsOpening(BiffStream& stream) {
     window.U16(1);      // sheets selected
     window.U16(0x0258); // tab bar width ratio
     stream.Record(Window1, window);
-    stream.Record16(Backup, 0);
-    stream.Record16(HideObj, 0);
-    stream.Record16(DateMode, 0);
-    stream.Record16(Precision, 1);
-    stream.Record16(RefreshAll, 0);
-    stream.Record16(BookBool, 0);
+    // Dates from 1900, full precision.
+    stream.Records16(
+        {{Backup, 0}, {HideObj, 0}, {DateMode, 0}, {Precision, 1}, {RefreshAll, 0}, {BookBool, 0}});
 }
 
 // ---- The sheet ---------------------------------------------------------------------------------
@@ -532,9 +535,7 @@ void WriteDouble(BiffStream& stream, unsigned id, double value) {
 
 void WritePageSetup(BiffStream& stream, const Sheet& sheet) {
     const PageSetup& page = sheet.Page();
-    stream.Record16(PrintHeaders, 0);
-    stream.Record16(PrintGridlines, 0);
-    stream.Record16(GridSet, 1);
+    stream.Records16({{PrintHeaders, 0}, {PrintGridlines, 0}, {GridSet, 1}});
     ByteWriter guts;
     guts.Zeros(8);
     stream.Record(Guts, guts);
@@ -685,10 +686,8 @@ void WriteMerges(BiffStream& stream, const Sheet& sheet) {
 void WriteSheet(BiffStream& stream, const Sheet& sheet, const XlsDrawing& drawing,
                 SharedStrings& strings) {
     WriteBof(stream, 0x0010);
-    stream.Record16(CalcMode, 1);
-    stream.Record16(CalcCount, 100);
-    stream.Record16(RefMode, 1);
-    stream.Record16(Iteration, 0);
+    // Automatic calculation, A1 references, no iteration.
+    stream.Records16({{CalcMode, 1}, {CalcCount, 100}, {RefMode, 1}, {Iteration, 0}});
     WriteDouble(stream, Delta, 0.001);
     stream.Record16(SaveRecalc, 1);
     WritePageSetup(stream, sheet);
@@ -844,16 +843,7 @@ std::string XlsFileBytes(const Sheet& sheet) {
 }
 
 WorkbookSaveResult SaveSheetAsXls(const Sheet& sheet, const std::filesystem::path& file) {
-    WorkbookSaveResult result;
-    try {
-        SafeReplaceFile(file, XlsFileBytes(sheet));
-        result.Success = true;
-    } catch (const std::exception& error) {
-        result.Message = "Cannot save \"" + file.string() + "\": " + error.what();
-    } catch (...) {
-        result.Message = "Cannot save \"" + file.string() + "\"";
-    }
-    return result;
+    return SaveWorkbookFile(file, [&] { SafeReplaceFile(file, XlsFileBytes(sheet)); });
 }
 
 } // namespace qmk::platform

@@ -304,8 +304,7 @@ private:
 } // namespace
 
 WorkbookSaveResult SaveSheetAsXlsx(const Sheet& sheet, const std::filesystem::path& file) {
-    WorkbookSaveResult result;
-    try {
+    return SaveWorkbookFile(file, [&] {
         // libxlsxwriter writes a path; the bytes then replace the target in one step.
         const TemporaryPath temporary;
         WriteWorkbook(sheet, temporary.Path());
@@ -316,13 +315,7 @@ WorkbookSaveResult SaveSheetAsXlsx(const Sheet& sheet, const std::filesystem::pa
             throw XlsxError("Cannot read the temporary workbook");
         }
         SafeReplaceFile(file, bytes);
-        result.Success = true;
-    } catch (const std::exception& error) {
-        result.Message = "Cannot save \"" + file.string() + "\": " + error.what();
-    } catch (...) {
-        result.Message = "Cannot save \"" + file.string() + "\"";
-    }
-    return result;
+    });
 }
 
 } // namespace qmk::platform

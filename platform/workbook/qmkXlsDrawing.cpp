@@ -36,6 +36,8 @@ constexpr unsigned BlipPngInstance = 0x6E0; // a PNG with one identifier
 constexpr unsigned ShapePictureFrame = 75;
 constexpr std::uint32_t FirstShapeId = 1024; // the group shape of drawing 1
 constexpr std::size_t UidSize = 16;
+constexpr int XlsMaxRows = 65536;
+constexpr int XlsMaxColumns = 256;
 
 void Header(ByteWriter& out, unsigned version, unsigned instance, unsigned type,
             std::size_t length) {
@@ -130,6 +132,23 @@ std::string GroupRecord(const std::vector<Blip>& blips, std::uint32_t shapes) {
     return Atom(ContainerVersion, 0, DggContainer, body);
 }
 
+// A corner of an anchor: a column, its offset (0 to 1023), a row and its offset (0 to 255). An
+// offset at the far edge of a cell (1024 or 256 in the model) is the near edge of the next one.
+void AnchorCorner(ByteWriter& out, int column, int columnOffset, int row, int rowOffset) {
+    if (columnOffset >= 1024 && column < XlsMaxColumns) {
+        ++column;
+        columnOffset = 0;
+    }
+    if (rowOffset >= 256 && row < XlsMaxRows) {
+        ++row;
+        rowOffset = 0;
+    }
+    out.U16(static_cast<unsigned>(column - 1));
+    out.U16(static_cast<unsigned>(std::min(columnOffset, 1023)));
+    out.U16(static_cast<unsigned>(row - 1));
+    out.U16(static_cast<unsigned>(std::min(rowOffset, 255)));
+}
+
 // The shape container of one picture: its identifier, picture, names and cell anchor.
 std::string PictureShape(const SheetImage& image, std::uint32_t shapeId, std::uint32_t blip) {
     ByteWriter shape;
@@ -150,14 +169,8 @@ std::string PictureShape(const SheetImage& image, std::uint32_t shapeId, std::ui
     const ImageAnchor& a = image.Anchor;
     ByteWriter anchor;
     anchor.U16(2); // moves with its cells, keeps its size
-    anchor.U16(static_cast<unsigned>(a.FirstColumn - 1));
-    anchor.U16(static_cast<unsigned>(std::min(a.FirstColumnOffset, 1023)));
-    anchor.U16(static_cast<unsigned>(a.FirstRow - 1));
-    anchor.U16(static_cast<unsigned>(std::min(a.FirstRowOffset, 255)));
-    anchor.U16(static_cast<unsigned>(a.LastColumn - 1));
-    anchor.U16(static_cast<unsigned>(std::min(a.LastColumnOffset, 1023)));
-    anchor.U16(static_cast<unsigned>(a.LastRow - 1));
-    anchor.U16(static_cast<unsigned>(std::min(a.LastRowOffset, 255)));
+    AnchorCorner(anchor, a.FirstColumn, a.FirstColumnOffset, a.FirstRow, a.FirstRowOffset);
+    AnchorCorner(anchor, a.LastColumn, a.LastColumnOffset, a.LastRow, a.LastRowOffset);
 
     const std::string body = Atom(2, ShapePictureFrame, FSP, shape.Bytes()) +
                              Atom(3, 3, FOPT, options.Bytes()) +

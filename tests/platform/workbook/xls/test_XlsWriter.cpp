@@ -220,15 +220,19 @@ void ExpectMatchesModel(const Sheet& sheet, const ReadBack& book) {
 
     const auto& pictures = book["picture"];
     ASSERT_EQ(pictures.size(), sheet.Images().size());
+    // A corner at the far edge of a cell is read at the near edge of the next one.
+    const auto corner = [](int column, int dx, int row, int dy) {
+        return Join({std::to_string(dx == 1024 ? column + 1 : column),
+                     std::to_string(dx == 1024 ? 0 : dx), std::to_string(dy == 256 ? row + 1 : row),
+                     std::to_string(dy == 256 ? 0 : dy)});
+    };
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const auto& image = sheet.Images()[i];
         const auto& a = image.Anchor;
         const std::string expected =
-            Join({Escaped(image.Name), std::to_string(a.FirstColumn),
-                  std::to_string(std::min(a.FirstColumnOffset, 1023)), std::to_string(a.FirstRow),
-                  std::to_string(std::min(a.FirstRowOffset, 255)), std::to_string(a.LastColumn),
-                  std::to_string(std::min(a.LastColumnOffset, 1023)), std::to_string(a.LastRow),
-                  std::to_string(std::min(a.LastRowOffset, 255))});
+            Join({Escaped(image.Name),
+                  corner(a.FirstColumn, a.FirstColumnOffset, a.FirstRow, a.FirstRowOffset),
+                  corner(a.LastColumn, a.LastColumnOffset, a.LastRow, a.LastRowOffset)});
         const auto tab = pictures[i].rfind('\t');
         EXPECT_EQ(pictures[i].substr(0, tab), expected);
         EXPECT_EQ(ReadFileBytes(pictures[i].substr(tab + 1)), image.Png) << image.Name;

@@ -25,6 +25,8 @@ constexpr std::size_t MaxRecordData = 8224;
 constexpr int MaxRows = 65536;
 constexpr int MaxColumns = 256;
 constexpr std::size_t MaxFooterCharacters = 255;
+constexpr int MaxCellFormats = 4000;
+constexpr std::size_t MaxFonts = 511; // font index 4 is never used
 constexpr unsigned StyleXfCount = 15; // XF 0 is the normal style, 1 to 14 the other styles
 constexpr unsigned FirstCustomFormat = 164;
 constexpr unsigned AutomaticFontColour = 0x7FFF;
@@ -282,6 +284,10 @@ struct FontKey {
 class Styles {
 public:
     explicit Styles(const Sheet& sheet) : sheet_(sheet), palette_(sheet) {
+        if (sheet.FormatCount() > MaxCellFormats) {
+            throw EWorkbookError("The sheet has more than the " + std::to_string(MaxCellFormats) +
+                                 " cell formats that the 2003 format holds");
+        }
         for (int i = 0; i < sheet.FormatCount(); ++i) {
             const CellFormat& f = sheet.Format(i);
             const FontKey key(f);
@@ -292,6 +298,10 @@ public:
             }
             fontOf_.push_back(FontIndex(static_cast<std::size_t>(found - fonts_.begin())));
             formatOf_.push_back(NumberFormatIndex(f.NumberFormat));
+        }
+        if (fonts_.size() > MaxFonts) {
+            throw EWorkbookError("The sheet has more than the " + std::to_string(MaxFonts) +
+                                 " fonts that the 2003 format holds");
         }
     }
 

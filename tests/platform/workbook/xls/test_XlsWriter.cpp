@@ -402,6 +402,38 @@ TEST(XlsWriter, LargeSheetPastTheHeaderAllocationTable) {
     EXPECT_GE(extensionSectors, 1);
 }
 
+// The palette holds 56 colours: the first 56 colours a sheet uses are exact, later ones take the
+// nearest colour of the palette.
+TEST(XlsWriter, ColoursPastThePaletteTakeTheNearest) {
+    Sheet sheet;
+    const auto grey = [](int i) { return static_cast<Rgb>((4 * i + 1) * 0x010101); };
+    for (int i = 0; i < 60; ++i) {
+        CellFormat format;
+        format.Fill = grey(i);
+        sheet.SetCellFormat(i + 1, 1, sheet.RegisterFormat(format));
+    }
+    TempDir dir;
+    const auto file = dir / "colours.xls";
+    ASSERT_TRUE(SaveSheetAsXls(sheet, file).Success);
+    const ReadBack book = ReadXls(file);
+    ASSERT_EQ(book["cell"].size(), 60u);
+    for (int i = 0; i < 60; ++i) {
+        // row, column, kind, value, font name, size, bold, italic, font colour, fill
+        std::vector<std::string> fields;
+        std::istringstream line(book["cell"][static_cast<std::size_t>(i)]);
+        for (std::string field; std::getline(line, field, '\t');) {
+            fields.push_back(field);
+        }
+        ASSERT_GT(fields.size(), 9u);
+        const long fill = std::stol(fields[9], nullptr, 16);
+        if (i < 56) {
+            EXPECT_EQ(fill, static_cast<long>(grey(i))) << i;
+        } else {
+            EXPECT_EQ(fill, static_cast<long>(grey(55))) << i; // the lightest grey held
+        }
+    }
+}
+
 // Streams around the mini stream limit and many names: every chain, size, content and the
 // directory's tree read back.
 TEST(CompoundFile, StreamsOfEverySizeReadBack) {
@@ -471,6 +503,26 @@ TEST(XlsWriter, RefusesWhatTheFormatCannotHold) {
     page.FooterCentre = std::string(250, 'x');
     footer.SetPage(page);
     refused(footer, "footer");
+    // Fonts of the sizes 20 to 19 + count, the normal style's among them.
+    const auto fonts = [](int count) {
+        Sheet sheet;
+        for (int size = 20; size < 20 + count; ++size) {
+            CellFormat format;
+            format.FontSize = size;
+            sheet.RegisterFormat(format);
+        }
+        return sheet;
+    };
+    EXPECT_TRUE(SaveSheetAsXls(fonts(511), dir / "fonts.xls").Success);
+    refused(fonts(512), "511 fonts");
+    Sheet formats;
+    for (int indent = 0; indent < 4001; ++indent) {
+        CellFormat format;
+        format.Indent = indent % 16;
+        format.FontSize = 20 + indent / 16;
+        formats.RegisterFormat(format);
+    }
+    refused(formats, "4000 cell formats");
 
     EXPECT_FALSE(SaveSheetAsXls(Sheet(), dir / "missing" / "report.xls").Success);
     fs::create_directory(dir / "folder.xls");

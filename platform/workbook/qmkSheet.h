@@ -1,7 +1,7 @@
 // The sheet model of a one-sheet workbook: cells with text or numbers, registered cell formats,
 // merges, column widths, row heights, images anchored to cells, the page set-up and the
-// document properties. The .xlsx writer (qmkXlsxWriter.h) and the PDF writer
-// (qt/qmkPdfWriter.h) turn one model into a file.
+// document properties. The .xlsx writer (qmkXlsxWriter.h), the .xls writer (qmkXlsWriter.h) and
+// the PDF writer (qt/qmkPdfWriter.h) turn one model into a file.
 //
 // Rows and columns are numbered from 1 (row 1 column 1 is cell A1). Sizes are in the
 // spreadsheet's own units:

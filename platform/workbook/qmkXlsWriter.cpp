@@ -599,8 +599,8 @@ void WriteColumns(BiffStream& stream, const Sheet& sheet) {
         data.U16(static_cast<unsigned>(first - 1));
         data.U16(static_cast<unsigned>(last - 1));
         data.U16(static_cast<unsigned>(width));
-        data.U16(StyleXfCount); // the normal cell format
-        data.U16(0x0002);       // width set by hand
+        data.U16(StyleXfCount);                       // the normal cell format
+        data.U16(0x0002 | (width == 0 ? 0x0001 : 0)); // width set by hand; hidden at zero
         data.U16(0);
         stream.Record(ColInfo, data);
     };

@@ -301,6 +301,9 @@ void TFormMain::SelectCalculation(TEnumCalculations Kind, bool TabTransition, bo
 }
 
 void TFormMain::SlideToTab(int Index, bool Reversed) {
+    if (Index == tabControl_->currentIndex()) {
+        return;
+    }
     lastTabTransitionReversed_ = Reversed;
     {
         const QSignalBlocker blocker(tabControl_);

@@ -86,11 +86,11 @@ QWidget* TFormMain::CreateCalculationPanel(TEnumCalculations Kind) {
     inputs->setFrameShape(QFrame::NoFrame);
     inputs->setWidgetResizable(true);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* contentLayout = new QGridLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addWidget(NewRectangle(content, name("Rectangle%1InactiveOverlay")), 0, 0);
     inputs->setWidget(content);
+    content->setAutoFillBackground(false);
     inputs->viewport()->setAutoFillBackground(false);
     expandedLayout->addWidget(inputs, 1);
 

@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 using namespace qmk::ui;
 
 namespace {
@@ -56,18 +59,48 @@ private:
     bool acquired_ = false;
 };
 
+// Points the runtime folder at a folder of the test's own for its lifetime.
+class ScopedRuntimeFolder {
+public:
+    explicit ScopedRuntimeFolder(const std::filesystem::path& folder) {
+        if (const char* saved = std::getenv("XDG_RUNTIME_DIR")) {
+            saved_ = saved;
+            hadOne_ = true;
+        }
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    }
+    ~ScopedRuntimeFolder() {
+        if (hadOne_) {
+            ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
+        } else {
+            ::unsetenv("XDG_RUNTIME_DIR");
+        }
+    }
+
+private:
+    std::string saved_;
+    bool hadOne_ = false;
+};
+
 } // namespace
 
 TEST(SingleInstanceGuard, SecondInstanceIsRefusedUntilTheFirstHasGone) {
     qmk::test::TempDir folder;
-    const auto lockFile = folder / "Quenmark9374681773048373.lock";
-    FirstInstance first(lockFile);
+    const ScopedRuntimeFolder runtime(folder.path());
+    FirstInstance first(DefaultInstanceLockFile());
     ASSERT_TRUE(first.Acquired());
 
-    EXPECT_EQ(AcquireInstanceLock(lockFile), TInstanceLockResult::AlreadyRunning);
+    std::vector<std::string> shown;
+    const auto show = [&shown](const std::string& text) { shown.push_back(text); };
+    EXPECT_TRUE(IsApplicationAlreadyRunning(show));
+    EXPECT_EQ(shown, std::vector<std::string>{InstanceAlreadyRunningMessage()});
 
     first.Crash();
-    EXPECT_EQ(AcquireInstanceLock(lockFile), TInstanceLockResult::Acquired);
+    shown.clear();
+    EXPECT_FALSE(IsApplicationAlreadyRunning(show));
+    EXPECT_TRUE(shown.empty());
+    // This process holds it now.
+    EXPECT_EQ(AcquireInstanceLock(DefaultInstanceLockFile()), TInstanceLockResult::AlreadyRunning);
 }
 
 TEST(SingleInstanceGuard, ALockThatCannotBeMadeIsReportedAsSuch) {
@@ -79,16 +112,13 @@ TEST(SingleInstanceGuard, ALockThatCannotBeMadeIsReportedAsSuch) {
 
 TEST(SingleInstanceGuard, LockFileLivesInTheUsersRuntimeFolder) {
     qmk::test::TempDir folder;
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string previous = saved ? saved : "";
-    ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
-    EXPECT_EQ(DefaultInstanceLockFile(), folder / "Quenmark9374681773048373.lock");
-    ::unsetenv("XDG_RUNTIME_DIR");
-    const auto fallback = DefaultInstanceLockFile();
-    EXPECT_EQ(fallback.parent_path().filename().string(), "quenmark-" + std::to_string(::getuid()));
-    if (saved) {
-        ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
+    {
+        const ScopedRuntimeFolder runtime(folder.path());
+        EXPECT_EQ(DefaultInstanceLockFile(), folder / "Quenmark9374681773048373.lock");
     }
+    const ScopedRuntimeFolder runtime("");
+    EXPECT_EQ(DefaultInstanceLockFile().parent_path().filename().string(),
+              "quenmark-" + std::to_string(::getuid()));
 }
 
 TEST(SingleInstanceGuard, MessagesKeepTheirSeparatorsAndEndInTheSupportAddress) {

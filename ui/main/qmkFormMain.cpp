@@ -127,6 +127,11 @@ void TFormMain::BuildFrame() {
         }
     }
     connect(tabControl_, &QTabWidget::currentChanged, this, [this] { TabControlChange(); });
+    connect(tabControl_, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index < TEnumCalculationsCount) {
+            SelectCalculation(static_cast<TEnumCalculations>(index), false, false);
+        }
+    });
     layoutTabControl_->hide();
 }
 

@@ -144,7 +144,6 @@ protected:
                 }
             }
             pixmap = QPixmap::fromImage(image);
-            pixmap.setDevicePixelRatio(pixmap.devicePixelRatio());
         }
         const QTransform transform = painter->worldTransform();
         painter->setWorldTransform(QTransform());

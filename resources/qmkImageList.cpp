@@ -183,20 +183,20 @@ QPixmap SplashPicture(qreal devicePixelRatio) {
     painter.setClipPath(card);
 
     painter.setOpacity(0.35);
-    DrawSwoosh(painter, QRectF(0, 250, width, 170), Accent, AccentLight);
+    DrawSwoosh(painter, QRectF(0, 330, width, height - 44 - 330), Accent, AccentLight);
     painter.setOpacity(1);
 
-    DrawLogoEmblem(painter, QRectF(width / 2 - 80, 56, 160, 160));
+    DrawLogoEmblem(painter, QRectF(width / 2 - 80, 40, 160, 160));
 
     painter.setPen(Qt::white);
     painter.setFont(SplashFont(52, true));
-    painter.drawText(QRectF(0, 236, width, 64), Qt::AlignCenter, QStringLiteral("Quenmark"));
+    painter.drawText(QRectF(0, 214, width, 64), Qt::AlignCenter, QStringLiteral("Quenmark"));
     painter.setPen(Steel);
     painter.setFont(SplashFont(17, false));
-    painter.drawText(QRectF(0, 300, width, 28), Qt::AlignCenter,
+    painter.drawText(QRectF(0, 278, width, 28), Qt::AlignCenter,
                      QStringLiteral("Pipe flow of liquids and gases"));
     painter.setFont(SplashFont(14, false));
-    painter.drawText(QRectF(0, 380, width, 24), Qt::AlignCenter,
+    painter.drawText(QRectF(0, 312, width, 24), Qt::AlignCenter,
                      QStringLiteral("Orvenda Software"));
 
     // The footer band of the version and year labels.

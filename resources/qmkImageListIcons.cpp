@@ -314,8 +314,8 @@ void DrawCopyCalculation(Canvas& c) { // two sheets, the front one written on
 
 void DrawResultsDecimals(Canvas& c) { // ".00" under an arrow
     c.Shape(RectPath(QRectF(1, 12, 2, 2)), Ink);
-    c.Stroke(RectPath(QRectF(4.5, 6.5, 4, 7), 1.5), Ink, 1.2);
-    c.Stroke(RectPath(QRectF(10.5, 6.5, 4, 7), 1.5), Ink, 1.2);
+    c.Stroke(RectPath(QRectF(4.5, 6.5, 4, 7), 1.5), Ink);
+    c.Stroke(RectPath(QRectF(10.5, 6.5, 4, 7), 1.5), Ink);
     c.Line({4, 2.5}, {12.5, 2.5}, Accent);
     c.Head({15.5, 2.5}, {1, 0}, 3, 2.2, Accent);
 }

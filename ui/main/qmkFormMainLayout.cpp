@@ -2,6 +2,7 @@
 #include "ui/main/qmkFormMain.h"
 
 #include "foundation/qmkGlobals.h"
+#include "foundation/widgets/qmkAnimation.h"
 #include "foundation/widgets/qmkTimer.h"
 #include "foundation/widgets/qmkWidgetUtils.h"
 #include "ui/windows/qmkFormSplashScreen.h"
@@ -315,7 +316,7 @@ void TFormMain::SlideToTab(int Index, bool Reversed) {
     }
     auto* slide = new QPropertyAnimation(page, "pos", page);
     const QPoint home = page->pos();
-    slide->setDuration(250);
+    slide->setDuration(qmk::ui::AnimationDuration(250));
     slide->setEasingCurve(QEasingCurve::OutCubic);
     slide->setStartValue(home + QPoint(Reversed ? -page->width() : page->width(), 0));
     slide->setEndValue(home);

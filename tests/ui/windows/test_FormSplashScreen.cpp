@@ -1,5 +1,6 @@
 #include "ui/windows/qmkFormSplashScreen.h"
 
+#include "foundation/widgets/qmkAnimation.h"
 #include "foundation/widgets/qmkTimer.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 TEST(FormSplashScreen, ATimedOpeningReturnsAtOnceAndClosesWhenItsTimerIsShortened) {
+    const qmk::ui::ScopedAnimationsEnabled animations(false);
     TFormSplashScreen splash;
     QSignalSpy closed(&splash, &TFormSplashScreen::Closed);
     splash.OpenForm(60000);
@@ -31,6 +33,7 @@ TEST(FormSplashScreen, ATimedOpeningReturnsAtOnceAndClosesWhenItsTimerIsShortene
 }
 
 TEST(FormSplashScreen, ACloseRequestFadesFirstAndASecondOneRestartsTheFadeWhereItIs) {
+    const qmk::ui::ScopedAnimationsEnabled animations(true);
     TFormSplashScreen splash;
     splash.OpenForm(60000);
     splash.CloseIfOpenOnTimer();
@@ -46,6 +49,7 @@ TEST(FormSplashScreen, ACloseRequestFadesFirstAndASecondOneRestartsTheFadeWhereI
 }
 
 TEST(FormSplashScreen, AnUntimedOpeningWaitsForAKey) {
+    const qmk::ui::ScopedAnimationsEnabled animations(false);
     TFormSplashScreen splash;
     bool pressed = false;
     QTimer::singleShot(50, &splash, [&] {

@@ -49,6 +49,12 @@ protected:
     bool Dimmed(TEnumCalculations kind) const {
         return !form->PanelControl(kind, "Rectangle%1InactiveOverlay")->isHidden();
     }
+    QRgb TitleColour(TEnumCalculations kind) const {
+        return form->PanelControl(kind, "Label%1HeaderTitle%2")
+            ->palette()
+            .color(QPalette::WindowText)
+            .rgba();
+    }
     QRgb BackgroundFill(TEnumCalculations kind) const {
         return form->PanelControl(kind, "Rectangle%1Background")
             ->palette()
@@ -91,6 +97,18 @@ TEST_F(FormMainFrame, GoingToACalculationMakesItActiveAndFullWidth) {
     EXPECT_EQ(FullColumns(), "DL");
     EXPECT_FALSE(Dimmed(CalculationFindDiameter));
     EXPECT_TRUE(Dimmed(CalculationFindLength));
+    EXPECT_EQ(TitleColour(CalculationFindDiameter), 0xFFF16721u);
+    EXPECT_EQ(TitleColour(CalculationFindLength), 0xFF808080u);
+}
+
+TEST_F(FormMainFrame, APressInsideADimmedColumnMakesItActive) {
+    Resize(1640);
+    QTest::mousePress(form->PanelControl(CalculationFindDiameter, "Layout%1Header"),
+                      Qt::LeftButton);
+    EXPECT_EQ(form->GetActiveCalculation(), CalculationFindDiameter);
+    EXPECT_FALSE(Dimmed(CalculationFindDiameter));
+    EXPECT_TRUE(Dimmed(CalculationFindPressure));
+    EXPECT_EQ(FullColumns(), "PFDL");
 }
 
 TEST_F(FormMainFrame, AClickOnACollapsedStripGoesToItsCalculation) {

@@ -4,6 +4,7 @@
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkGlobals.h"
 #include "foundation/widgets/qmkTimer.h"
+#include "support/qmkUiTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,17 @@
 
 namespace {
 
-class FormMainFrame : public ::testing::Test {
+class FormMainFrame : public qmk::test::UiTestFixture {
 protected:
     void SetUp() override {
-        Settings->LayoutArrangement = LayoutColumnArrangement;
-        Settings->ActiveCalculation = CalculationFindPressure;
+        UiTestFixture::SetUp();
         form = std::make_unique<TFormMain>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override {
         form.reset();
-        Settings->LayoutArrangement = LayoutColumnArrangement;
+        UiTestFixture::TearDown();
     }
 
     void Resize(int width) {

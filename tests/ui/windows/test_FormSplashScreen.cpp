@@ -2,6 +2,7 @@
 
 #include "foundation/widgets/qmkAnimation.h"
 #include "foundation/widgets/qmkTimer.h"
+#include "support/qmkUiTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,12 @@
 #include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
-TEST(FormSplashScreen, ATimedOpeningReturnsAtOnceAndClosesWhenItsTimerIsShortened) {
-    const qmk::ui::ScopedAnimationsEnabled animations(false);
+namespace {
+class FormSplashScreen : public qmk::test::UiTestFixture {};
+} // namespace
+
+TEST_F(FormSplashScreen, ATimedOpeningReturnsAtOnceAndClosesWhenItsTimerIsShortened) {
     TFormSplashScreen splash;
     QSignalSpy closed(&splash, &TFormSplashScreen::Closed);
     splash.OpenForm(60000);
@@ -32,7 +35,7 @@ TEST(FormSplashScreen, ATimedOpeningReturnsAtOnceAndClosesWhenItsTimerIsShortene
     EXPECT_NE(splash.FloatAnimationFadeOut().state(), QAbstractAnimation::Running);
 }
 
-TEST(FormSplashScreen, ACloseRequestFadesFirstAndASecondOneRestartsTheFadeWhereItIs) {
+TEST_F(FormSplashScreen, ACloseRequestFadesFirstAndASecondOneRestartsTheFadeWhereItIs) {
     const qmk::ui::ScopedAnimationsEnabled animations(true);
     TFormSplashScreen splash;
     splash.OpenForm(60000);
@@ -48,13 +51,12 @@ TEST(FormSplashScreen, ACloseRequestFadesFirstAndASecondOneRestartsTheFadeWhereI
     QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
 }
 
-TEST(FormSplashScreen, AnUntimedOpeningWaitsForAKey) {
-    const qmk::ui::ScopedAnimationsEnabled animations(false);
+TEST_F(FormSplashScreen, AnUntimedOpeningWaitsForAKey) {
     TFormSplashScreen splash;
     bool pressed = false;
-    QTimer::singleShot(50, &splash, [&] {
+    ExpectModalWindow(QString(), [&pressed](QWidget* window) {
         pressed = true;
-        QTest::keyClick(&splash, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Space);
     });
     splash.OpenForm(0);
     EXPECT_TRUE(pressed);

@@ -1,6 +1,6 @@
 // The application object's own test program: an exception that leaves a slot reaches the
 // application-level dialog, and the program goes on.
-#include "platform/qmkScriptedDialogs.h"
+#include "support/qmkUiTestFixture.h"
 #include "ui/main/qmkApplication.h"
 #include "ui/main/qmkFormMain.h"
 
@@ -14,12 +14,12 @@
 
 namespace {
 
-class ApplicationNotify : public ::testing::Test {
+class ApplicationNotify : public qmk::test::UiTestFixture {
 protected:
-    qmk::platform::ScriptedDialogService dialogs;
-    qmk::platform::ScopedDialogService installed{dialogs};
-
-    void SetUp() override { dialogs.Answer(mrOk, "Exception Message:"); }
+    void SetUp() override {
+        UiTestFixture::SetUp();
+        Dialogs().Answer(mrOk, "Exception Message:");
+    }
 };
 
 } // namespace
@@ -33,11 +33,11 @@ TEST_F(ApplicationNotify, AThrowingSlotShowsTheDialogAndTheLoopGoesOn) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
     QTest::mouseClick(&button, Qt::LeftButton);
-    ASSERT_EQ(dialogs.Dialogs().size(), 1u);
-    EXPECT_EQ(dialogs.Dialogs()[0].Text,
+    ASSERT_EQ(Dialogs().Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs().Dialogs()[0].Text,
               ApplicationExceptionMessage("TPipe.Evaluate Failed: no flow"));
-    EXPECT_EQ(dialogs.Dialogs()[0].Type, mtError);
-    EXPECT_EQ(dialogs.Dialogs()[0].Buttons, TMsgDlgButtons{mbOK});
+    EXPECT_EQ(Dialogs().Dialogs()[0].Type, mtError);
+    EXPECT_EQ(Dialogs().Dialogs()[0].Buttons, TMsgDlgButtons{mbOK});
 
     // The window stays and keeps handling events.
     bool later = false;
@@ -48,11 +48,14 @@ TEST_F(ApplicationNotify, AThrowingSlotShowsTheDialogAndTheLoopGoesOn) {
 
 TEST_F(ApplicationNotify, AnExceptionOfAnyTypeFromATimerIsCaughtToo) {
     QTimer::singleShot(0, [] { throw 42; });
-    QTRY_COMPARE(dialogs.Dialogs().size(), 1u);
-    EXPECT_EQ(dialogs.Dialogs()[0].Text, ApplicationExceptionMessage(""));
+    QTRY_COMPARE(Dialogs().Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs().Dialogs()[0].Text, ApplicationExceptionMessage(""));
 }
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     TQmkApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -279,6 +279,9 @@ void TFormMain::PositionCalculationLayouts() {
 }
 
 void TFormMain::SelectCalculation(TEnumCalculations Kind, bool TabTransition, bool Force) {
+    if (Kind >= TEnumCalculationsCount) {
+        return;
+    }
     TimerSelectionFlashTimer();
     if (FormSplashScreen != nullptr) {
         FormSplashScreen->CloseIfOpenOnTimer();
@@ -350,6 +353,9 @@ void TFormMain::TabControlChange() {
 }
 
 bool TFormMain::IsCalculationPanelVisible(TEnumCalculations Kind) const {
+    if (Kind >= TEnumCalculationsCount) {
+        return false;
+    }
     bool visible = false;
     if (Settings->LayoutArrangement == LayoutTabArrangement) {
         visible = Kind == gActiveCalculation;

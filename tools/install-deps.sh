@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   poppler-utils
+  python3-xlrd python3-olefile
   fontconfig fonts-liberation2
 )
 

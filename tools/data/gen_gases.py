@@ -1,8 +1,9 @@
 """Standard gases file FluidTables/qmn_Gases.qmga.
 
 Each line: name ~|~ formula ~|~ temperature K ~|~ pressure bar g ~|~ density kg/m3 ~|~
-viscosity cP ~|~ cp/cv ~|~ "1" (gas); 3 decimals (6 for viscosity and cp/cv, so that a gas
-viscosity keeps at least four significant digits), "." as decimal separator,
+viscosity cP ~|~ cp/cv ~|~ "1" (gas); 3 decimals, 6 for cp/cv, and the viscosity rounded to 6
+decimals (so that a gas viscosity keeps four significant digits) without the zeros that end
+it beyond the third, as the program writes it; "." as decimal separator,
 header version "1.03". The density is the real density at the stated state (0 bar g is one
 standard atmosphere, 1.01325 bar a).
 
@@ -44,7 +45,7 @@ def crc_viscosity(name, T):
 def gas_line(name, formula, t_c, p_barg, rho, mu_pa_s, k):
     return q.SEP.join([
         q.check_field(name), q.check_field(formula), q.fixed(t_c + q.ZERO_C_K, 3),
-        q.fixed(p_barg, 3), q.fixed(rho, 3), q.fixed(mu_pa_s * 1000.0, 6), q.fixed(k, 6), "1",
+        q.fixed(p_barg, 3), q.fixed(rho, 3), q.fixed_trimmed(mu_pa_s * 1000.0, 6, 3), q.fixed(k, 6), "1",
     ])
 
 

@@ -11,17 +11,16 @@ Residual terms (the forms of the papers below):
   theta = (1 - tau) + A [(delta-1)^2]^(1/(2 beta)), psi = exp(-C (delta-1)^2 - D (tau-1)^2).
 
 Equations and coefficients:
-- Methane: U. Setzmann, W. Wagner, J. Phys. Chem. Ref. Data 20 (1991) 1061, Tables 30-31
-  (ideal part eq. 5.3 and Table 30; residual Table 31).
+- Methane: U. Setzmann, W. Wagner, J. Phys. Chem. Ref. Data 20 (1991) 1061.
 - Nitrogen: R. Span, E. W. Lemmon, R. T. Jacobsen, W. Wagner, A. Yokozeki, J. Phys. Chem.
-  Ref. Data 29 (2000) 1361, Tables 10-17 (ideal part eq. 58, residual Table 17).
-- Carbon dioxide: R. Span, W. Wagner, J. Phys. Chem. Ref. Data 25 (1996) 1509, Tables 27-32
-  (ideal part eq. 6.2 and Table 27, residual Tables 31-32, vapour pressure eq. 3.13).
+  Ref. Data 29 (2000) 1361.
+- Carbon dioxide: R. Span, W. Wagner, J. Phys. Chem. Ref. Data 25 (1996) 1509 (and its
+  vapour-pressure equation, eq. 3.13).
 - Natural gas: AGA Report No. 8 Part 1, Third Edition (2017), DETAIL characterization
   (the equation of the 1994 report, written in the Helmholtz energy; coefficients of its
   Tables and of the NIST reference implementation published with it), ideal-gas heat
   capacities of the report's Table (GERG-2004, Jaeschke and Schley 1995 form).
-Coefficient tables were checked against the papers' own test values (test_reference.py).
+Each equation is checked against the figures printed with it in test_data.py.
 """
 
 import math

@@ -67,7 +67,7 @@ class ReferenceEquations(unittest.TestCase):
 
     def test_carbon_dioxide_triple_point_and_vapour_pressure(self):
         # Span and Wagner (1996): triple point 216.592 K, 0.51795 MPa, vapour 13.761 kg/m3;
-        # vapour pressure 3.4851 MPa at 273.15 K (their Table 34).
+        # vapour pressure 3.4851 MPa at 273.15 K.
         rho = 13.761 / hz.CARBON_DIOXIDE.M * 1000.0
         p = float(hz.CARBON_DIOXIDE.pressure(np.array([216.592]), np.array([rho]))[0])
         self.assertAlmostEqual(p / 0.51795e6, 1.0, delta=1e-4)
@@ -128,7 +128,7 @@ class ReferenceEquations(unittest.TestCase):
 
 class ViscosityCorrelations(unittest.TestCase):
     def test_nitrogen_check_values(self):
-        # Lemmon and Jacobsen (2004), Table V: T K, density mol/dm3, viscosity uPa s.
+        # Lemmon and Jacobsen (2004), check values: T K, density mol/dm3, viscosity uPa s.
         for T, D, eta in ((100.0, 0.0, 6.90349), (300.0, 0.0, 17.8771), (100.0, 25.0, 79.7418),
                           (200.0, 10.0, 21.0810), (300.0, 5.0, 20.7430),
                           (126.195, 11.18, 18.2978)):
@@ -136,7 +136,7 @@ class ViscosityCorrelations(unittest.TestCase):
                 self.assertAlmostEqual(float(visc.nitrogen(T, D * 1000.0)) * 1e6, eta, delta=5e-5)
 
     def test_carbon_dioxide_check_values(self):
-        # Fenghour et al. (1998), Table 8, outside the critical region (no enhancement here).
+        # Fenghour et al. (1998), check values outside the critical region (no enhancement here).
         for T, rho, eta in ((220.0, 2.440, 11.06), (300.0, 1.773, 15.02), (800.0, 0.6614, 35.09),
                             (220.0, 1194.86, 269.37), (300.0, 1029.27, 132.55),
                             (800.0, 407.828, 48.74)):

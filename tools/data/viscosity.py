@@ -1,12 +1,10 @@
 """Reference viscosity correlations for the gas data tables (Pa s; arrays of states).
 
 - Carbon dioxide: A. Fenghour, W. A. Wakeham, V. Vesovic, "The Viscosity of Carbon Dioxide",
-  J. Phys. Chem. Ref. Data 27 (1998) 31-44, eqs. 3-5 and Tables 1 and 3 (zero-density part and
-  excess part; the critical enhancement, below 1 % outside 1 K of the critical point, is
-  left out).
+  J. Phys. Chem. Ref. Data 27 (1998) 31-44 (zero-density and excess parts; the critical
+  enhancement, which matters only within a few kelvin of the critical point, is left out).
 - Nitrogen: E. W. Lemmon, R. T. Jacobsen, "Viscosity and Thermal Conductivity Equations for
-  Nitrogen, Oxygen, Argon, and Air", Int. J. Thermophys. 25 (2004) 21-69, eqs. 1-4 and
-  Tables 1 and 3.
+  Nitrogen, Oxygen, Argon, and Air", Int. J. Thermophys. 25 (2004) 21-69.
 - Methane and natural gas: A. L. Lee, M. H. Gonzalez, B. E. Eakin, "The Viscosity of Natural
   Gases", J. Petrol. Technol. 18 (1966) 997-1000 (T in degrees Rankine, density in g/cm3,
   viscosity in cP), with the density of the reference equation of state.

@@ -11,6 +11,7 @@ packages=(
   libbenchmark-dev
   poppler-utils
   python3-xlrd python3-olefile
+  python3-numpy python3-iapws python3-fluids
   fontconfig fonts-liberation2
 )
 

@@ -143,9 +143,10 @@ TFormTesting::TFormTesting(QWidget* parent) : QDialog(parent), wait_(WaitPaintin
     labelNoFilesAvailable_->setEnabled(false); // drawn in the disabled text colour
     auto* overlay = new QVBoxLayout(listBoxTestFiles_->viewport());
     overlay->addWidget(labelNoFilesAvailable_);
+    listBoxTestFiles_->setAccessibleName(Tr("Test Files"));
     auto* filesColumn = new QVBoxLayout;
-    filesColumn->addWidget(NewHeaderLabel("Test Files", QStringLiteral("LabelTestFiles"),
-                                          listBoxTestFiles_, this));
+    filesColumn->addWidget(
+        NewHeaderLabel("Test Files", QStringLiteral("LabelTestFiles"), listBoxTestFiles_, this));
     filesColumn->addWidget(listBoxTestFiles_, 1);
 
     memoTestResultsLog_ = new QPlainTextEdit(this);
@@ -153,6 +154,7 @@ TFormTesting::TFormTesting(QWidget* parent) : QDialog(parent), wait_(WaitPaintin
     memoTestResultsLog_->setReadOnly(true);
     memoTestResultsLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memoTestResultsLog_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    memoTestResultsLog_->setAccessibleName(Tr("Test Results Log"));
     auto* logColumn = new QVBoxLayout;
     logColumn->addWidget(NewHeaderLabel("Test Results Log", QStringLiteral("LabelTestResultsLog"),
                                         memoTestResultsLog_, this));
@@ -167,8 +169,8 @@ TFormTesting::TFormTesting(QWidget* parent) : QDialog(parent), wait_(WaitPaintin
     // The commands and the progress of a run.
     buttonRunSelected_ = NewButton("RUN SELECTED FILE(S) - Load, Solve and Save to Excel",
                                    QStringLiteral("ButtonRunSelected"), this);
-    buttonRunAll_ =
-        NewButton("RUN ALL FILES - Load, Solve and Save to Excel", QStringLiteral("ButtonRunAll"), this);
+    buttonRunAll_ = NewButton("RUN ALL FILES - Load, Solve and Save to Excel",
+                              QStringLiteral("ButtonRunAll"), this);
     buttonClose_ = NewButton("Close", QStringLiteral("ButtonClose"), this);
     buttonClose_->setMinimumWidth(100);
     auto* buttonRow = new QHBoxLayout;
@@ -190,8 +192,7 @@ TFormTesting::TFormTesting(QWidget* parent) : QDialog(parent), wait_(WaitPaintin
     connect(editTestFolder_, &QLineEdit::textChanged, this, &TFormTesting::EditTestFolderChange);
     connect(buttonSelectFolder_, &QPushButton::clicked, this,
             &TFormTesting::ButtonSelectFolderClick);
-    connect(buttonRunSelected_, &QPushButton::clicked, this,
-            [this] { GenerateTestResults(true); });
+    connect(buttonRunSelected_, &QPushButton::clicked, this, [this] { GenerateTestResults(true); });
     connect(buttonRunAll_, &QPushButton::clicked, this, [this] { GenerateTestResults(false); });
     connect(buttonClose_, &QPushButton::clicked, this, &TFormTesting::reject);
 
@@ -286,9 +287,9 @@ void TFormTesting::ButtonSelectFolderClick() {
 // ---- The run ------------------------------------------------------------------------------------
 
 void TFormTesting::EnableControls(bool Enabled) {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             editTestFolder_, buttonSelectFolder_, listBoxTestFiles_, buttonRunSelected_,
-             buttonRunAll_, buttonClose_}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{editTestFolder_, buttonSelectFolder_, listBoxTestFiles_,
+                                         buttonRunSelected_, buttonRunAll_, buttonClose_}) {
         control->setEnabled(Enabled);
     }
 }

@@ -107,9 +107,9 @@ void WriteColumns(Sheet& sheet, const std::vector<TColumn>& Columns) {
 void WritePRWorkbook(const TCalculation& c, Sheet& sheet) {
     const std::string lossUnit = GetUnitSymbolWithoutSuffix(c.PressureLossUnit);
     const auto fittingLoss = [&c](TFittingPosition Position) {
-        return HasFittings(c) ? c.GetFittingAtPositionLossValue(CalculationModeResults, Position,
-                                                                false, false)
-                              : std::string(NoFittingsText);
+        return HasFittings(c)
+                   ? c.GetFittingAtPositionLossValue(CalculationModeResults, Position, false, false)
+                   : std::string(NoFittingsText);
     };
     std::vector<TColumn> columns = {
         {"Fluid", "", FluidDescription(c)},
@@ -141,12 +141,12 @@ void WritePRWorkbook(const TCalculation& c, Sheet& sheet) {
         // The velocity in the unit its column names (the velocity unit of the loss unit's
         // system), whatever unit the panel shows it in.
         const TUnit velocityUnit = c.GetFluidVelocityUnitForPressLossUnit();
-        columns.insert(
-            columns.end(),
-            {{"Vol Flow", GetUnitSymbol(c.VolumeFlowUnit), FlowText(c, VolumeFlow, c.VolumeFlowUnit)},
-             {"Velocity", GetUnitSymbol(velocityUnit),
-              ResultsText(DecimalsVelocity,
-                          ConvertValue(unt_m_Sec, velocityUnit, c.Pipe.Velocity_ms))}});
+        columns.insert(columns.end(),
+                       {{"Vol Flow", GetUnitSymbol(c.VolumeFlowUnit),
+                         FlowText(c, VolumeFlow, c.VolumeFlowUnit)},
+                        {"Velocity", GetUnitSymbol(velocityUnit),
+                         ResultsText(DecimalsVelocity,
+                                     ConvertValue(unt_m_Sec, velocityUnit, c.Pipe.Velocity_ms))}});
     }
     columns.insert(
         columns.end(),
@@ -162,10 +162,9 @@ void WritePRWorkbook(const TCalculation& c, Sheet& sheet) {
 
 void WriteFRWorkbook(const TCalculation& c, Sheet& sheet) {
     static constexpr std::array<const char*, 13> Titles = {
-        "Fitting Position", "Description",   "Imperial Size",    "Metric Size",
-        "Database Ref",     "K Value",       "Quantity",         "K Total",
-        "Entry K Total",    "Exit K Total",  "Entry Loss Total", "Exit Loss Total",
-        "Total Loss"};
+        "Fitting Position", "Description",     "Imperial Size", "Metric Size",   "Database Ref",
+        "K Value",          "Quantity",        "K Total",       "Entry K Total", "Exit K Total",
+        "Entry Loss Total", "Exit Loss Total", "Total Loss"};
     for (std::size_t i = 0; i < Titles.size(); ++i) {
         sheet.SetCellText(1, static_cast<int>(i) + 1, Titles[i]);
     }
@@ -196,12 +195,12 @@ void WriteFRWorkbook(const TCalculation& c, Sheet& sheet) {
     const int totals = fittings.FittingCount() + 3;
     sheet.SetCellText(totals, 9, KText(fittings.CalculateEntryFittingsKValue()));
     sheet.SetCellText(totals, 10, KText(fittings.CalculateExitFittingsKValue()));
-    sheet.SetCellText(totals, 11,
-                      c.GetFittingAtPositionLossValue(CalculationModeEdit, EntryFitting, false,
-                                                      false));
-    sheet.SetCellText(totals, 12,
-                      c.GetFittingAtPositionLossValue(CalculationModeEdit, ExitFitting, false,
-                                                      false));
+    sheet.SetCellText(
+        totals, 11,
+        c.GetFittingAtPositionLossValue(CalculationModeEdit, EntryFitting, false, false));
+    sheet.SetCellText(
+        totals, 12,
+        c.GetFittingAtPositionLossValue(CalculationModeEdit, ExitFitting, false, false));
     sheet.SetCellNumber(totals, 13, c.GetFittingsLossValue(false));
 }
 
@@ -236,13 +235,12 @@ void WriteFAWorkbook(const TCalculation& c, Sheet& sheet) {
               c.GetZCompressibilityFactorUsedString(CalculationModeResults)}});
     }
     const TFittingSet& fittings = c.Pipe.FittingSet;
-    columns.insert(columns.end(),
-                   {{"Entry Fittings", "Total K Factor",
-                     HasFittings(c) ? KText(fittings.CalculateEntryFittingsKValue())
-                                    : std::string(NoFittingsText)},
-                    {"Exit Fittings", "Total K Factor",
-                     HasFittings(c) ? KText(fittings.CalculateExitFittingsKValue())
-                                    : std::string(NoFittingsText)}});
+    columns.insert(columns.end(), {{"Entry Fittings", "Total K Factor",
+                                    HasFittings(c) ? KText(fittings.CalculateEntryFittingsKValue())
+                                                   : std::string(NoFittingsText)},
+                                   {"Exit Fittings", "Total K Factor",
+                                    HasFittings(c) ? KText(fittings.CalculateExitFittingsKValue())
+                                                   : std::string(NoFittingsText)}});
     WriteColumns(sheet, columns);
 }
 

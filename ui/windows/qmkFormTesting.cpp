@@ -145,6 +145,7 @@ TFormTesting::TFormTesting(QWidget* parent) : QDialog(parent), wait_(WaitPaintin
     overlay->addWidget(labelNoFilesAvailable_);
     listBoxTestFiles_->setAccessibleName(Tr("Test Files"));
     auto* filesColumn = new QVBoxLayout;
+    filesColumn->setSpacing(4);
     filesColumn->addWidget(
         NewHeaderLabel("Test Files", QStringLiteral("LabelTestFiles"), listBoxTestFiles_, this));
     filesColumn->addWidget(listBoxTestFiles_, 1);
@@ -156,6 +157,7 @@ TFormTesting::TFormTesting(QWidget* parent) : QDialog(parent), wait_(WaitPaintin
     memoTestResultsLog_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memoTestResultsLog_->setAccessibleName(Tr("Test Results Log"));
     auto* logColumn = new QVBoxLayout;
+    logColumn->setSpacing(4);
     logColumn->addWidget(NewHeaderLabel("Test Results Log", QStringLiteral("LabelTestResultsLog"),
                                         memoTestResultsLog_, this));
     logColumn->addWidget(memoTestResultsLog_, 1);
@@ -173,21 +175,21 @@ TFormTesting::TFormTesting(QWidget* parent) : QDialog(parent), wait_(WaitPaintin
                               QStringLiteral("ButtonRunAll"), this);
     buttonClose_ = NewButton("Close", QStringLiteral("ButtonClose"), this);
     buttonClose_->setMinimumWidth(100);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(buttonRunSelected_);
-    buttonRow->addWidget(buttonRunAll_);
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(buttonClose_);
-    root->addLayout(buttonRow);
-
+    // The progress bar takes the room between the run buttons and Close, kept when it hides.
     progressBar_ = new QProgressBar(this);
     progressBar_->setObjectName(QStringLiteral("ProgressBarTesting"));
     progressBar_->setRange(0, ProgressMaximum);
     progressBar_->setAccessibleName(Tr("Progress"));
-    QSizePolicy keepPlace = progressBar_->sizePolicy();
-    keepPlace.setRetainSizeWhenHidden(true); // nothing moves when a run shows it
+    QSizePolicy keepPlace(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    keepPlace.setRetainSizeWhenHidden(true);
     progressBar_->setSizePolicy(keepPlace);
-    root->addWidget(progressBar_);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(10);
+    buttonRow->addWidget(buttonRunSelected_);
+    buttonRow->addWidget(buttonRunAll_);
+    buttonRow->addWidget(progressBar_, 1);
+    buttonRow->addWidget(buttonClose_);
+    root->addLayout(buttonRow);
 
     connect(editTestFolder_, &QLineEdit::textChanged, this, &TFormTesting::EditTestFolderChange);
     connect(buttonSelectFolder_, &QPushButton::clicked, this,

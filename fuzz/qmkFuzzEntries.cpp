@@ -260,14 +260,21 @@ void FuzzStreamPrimitives(const std::uint8_t* data, std::size_t size) {
 
 // The bytes as a database text file: its lines, and the header read from the first of them.
 void FuzzFileHeader(const std::uint8_t* data, std::size_t size) {
-    const std::vector<std::string> lines = qmk::platform::DecodeAnsiText(AsText(data, size));
+    bool complete = false;
+    const std::vector<std::string> lines =
+        qmk::platform::DecodeAnsiText(AsText(data, size), &complete);
     for (const std::string& line : lines) {
         CheckUtf8(line, "a text line read is UTF-8");
-        FuzzCheck(line.find('\n') == std::string::npos, "a text line holds no line feed");
+        FuzzCheck(!HasLineBreak(line), "a text line holds no line end");
+        FuzzCheck(!complete || line.find('\0') == std::string::npos,
+                  "a text line of a complete read holds no NUL");
     }
-    // Lines without a line break inside them are written and read back unchanged.
-    if (std::none_of(lines.begin(), lines.end(), HasLineBreak)) {
-        FuzzCheck(qmk::platform::DecodeAnsiText(qmk::platform::EncodeAnsiText(lines)) == lines,
+    // The lines of a complete read are written and read back unchanged, completely.
+    if (complete) {
+        bool again = false;
+        FuzzCheck(qmk::platform::DecodeAnsiText(qmk::platform::EncodeAnsiText(lines), &again) ==
+                          lines &&
+                      again,
                   "text lines read back as written");
     }
 

@@ -296,8 +296,9 @@ TEST_F(ConfigFile, UnwritableFolderIsReportedAndNothingWritten) {
     TSettings().SaveConfig();
     ASSERT_EQ(dialogs_.Dialogs().size(), 1u);
     const auto& shown = dialogs_.Dialogs()[0];
-    EXPECT_EQ(shown.Text,
-              "Failed to save configuration.\r\rUnable to write to directory:\r\r" + folder);
+    // The system's reason follows the folder.
+    EXPECT_EQ(shown.Text, "Failed to save configuration.\r\rUnable to write to directory:\r\r" +
+                              folder + "\r\rNot a directory");
     EXPECT_EQ(shown.Type, mtError);
     EXPECT_EQ(shown.Buttons, TMsgDlgButtons{mbOK});
 }
@@ -307,7 +308,7 @@ TEST_F(ConfigFile, FailedWriteIsReportedAndKeepsTheOldFile) {
     dialogs_.Answer(mrOk);
     TSettings().SaveConfig();
     ASSERT_EQ(dialogs_.Dialogs().size(), 1u);
-    EXPECT_EQ(dialogs_.Dialogs()[0].Text,
-              "Failed to save configuration.\r\r" + ConfigPath().string());
+    EXPECT_EQ(dialogs_.Dialogs()[0].Text, "Failed to save configuration.\r\rCannot save \"" +
+                                              ConfigPath().string() + "\": Is a directory");
     EXPECT_TRUE(fs::is_directory(ConfigPath() / "occupied"));
 }

@@ -1,11 +1,13 @@
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkUtils.h"
+#include "platform/qmkSafeFile.h"
 #include "platform/qmkScriptedDialogs.h"
 #include "support/qmkTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -311,4 +313,16 @@ TEST_F(ConfigFile, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(dialogs_.Dialogs()[0].Text, "Failed to save configuration.\r\rCannot save \"" +
                                               ConfigPath().string() + "\": Is a directory");
     EXPECT_TRUE(fs::is_directory(ConfigPath() / "occupied"));
+}
+
+// The stream primitives of the configuration fail on a full disk: the message says which file
+// and why.
+TEST_F(ConfigFile, FullDiskIsReportedWithItsReason) {
+    dialogs_.Answer(mrOk);
+    qmk::platform::ScopedSafeFileFault full(qmk::platform::SafeFileStep::Write, ENOSPC);
+    TSettings().SaveConfig();
+    ASSERT_EQ(dialogs_.Dialogs().size(), 1u);
+    EXPECT_EQ(dialogs_.Dialogs()[0].Text, "Failed to save configuration.\r\rCannot write \"" +
+                                              TSettings::GetConfigFilename() +
+                                              "\": No space left on device (the disk is full)");
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1053,10 +1054,7 @@ void FuzzPipeDatabase(const std::uint8_t* data, std::size_t size) {
         return;
     }
     ReaderEnvironment environment;
-    const fs::path folder = GetPipeTablesPath();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
+    const fs::path folder = FreshPipeTablesFolder();
     static constexpr std::array<const char*, 4> names = {"NominalSizes.qmpin", "Fuzz_Material.qmpi",
                                                          "UserMaterialFuzz.qmpi",
                                                          "PVC_Astm_Sch40.qmpiu"};
@@ -1170,6 +1168,13 @@ void FuzzCalculationFile(const std::uint8_t* data, std::size_t size) {
         std::string message;
         try {
             calculation.CalcResults(success, message, noSizes, noFittings, {}, {});
+            const TPipe& pipe = calculation.Pipe;
+            FuzzCheck(!success || (std::isfinite(calculation.PressureLoss_bar_a) &&
+                                   std::isfinite(pipe.TotalPressureLossWithElevationChange_Bar) &&
+                                   std::isfinite(pipe.Velocity_ms) && pipe.FlowType != "Too Large"),
+                      "a solved calculation has finite results");
+            FuzzCheck(success == message.empty(),
+                      "a failed solve says why, a solve that worked not");
         } catch (const EQuenmarkException&) {
             // The flow conversion refuses the stored flow; the main window reports it.
         }

@@ -155,10 +155,7 @@ void FuzzRestoreMaterials(const std::uint8_t* data, std::size_t size) {
         return;
     }
     ReaderEnvironment environment;
-    const fs::path folder = GetPipeTablesPath();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
+    const fs::path folder = FreshPipeTablesFolder();
     const std::string name = (choice & 1u) != 0 ? ".Fuzz_Hidden.qmpi" : "Fuzz_Material.qmpi";
     const std::string_view bytes = AsText(data, size);
     ScratchFolder::WriteBytes(folder / name, bytes);

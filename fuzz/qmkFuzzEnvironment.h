@@ -118,6 +118,15 @@ inline constexpr const char* MaterialText =
     "PVC~|~Sch 40~|~0.000059055~|~8~|~8 mm~|~1/4\"~|~0.088~|~0.54~|~0.075843029\r\n"
     "PVC~|~Sch 40~|~0.000059055~|~50~|~50 mm~|~2\"~|~0.154~|~2.375~|~0.762\r\n";
 
+// The PipeTables folder of the data folder, emptied (ReaderEnvironment must live).
+inline fs::path FreshPipeTablesFolder() {
+    const fs::path folder = GetPipeTablesPath();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
 // The targets of the files the program finds by name: the data-path file and the standard pipe
 // files that restoring the standard materials rewrites.
 void FuzzDataPath(const std::uint8_t* data, std::size_t size);

@@ -37,6 +37,20 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
+// The message of the save's failure; "no exception" when it did not fail.
+std::string SaveError(const fs::path& file, const qmk::platform::SafeFileWriter& writer) {
+    try {
+        SafeReplaceFile(file, writer);
+    } catch (const EInputOutputError& e) {
+        return e.what();
+    }
+    return "no exception";
+}
+
+std::string SaveError(const fs::path& file, const std::string& content) {
+    return SaveError(file, [&](std::ostream& out) { out << content; });
+}
+
 } // namespace
 
 TEST(SafeFile, CreatesAndReplaces) {
@@ -121,13 +135,8 @@ TEST(SafeFile, SystemRefusalsRaiseAndLeaveNothingBehind) {
 TEST(SafeFile, UnwritableFolderKeepsTheOldFile) {
     TempDir dir;
     WriteFileText(dir / "file", "a regular file");
-    try {
-        SafeReplaceFile(dir / "file" / "sub" / "a.txt", "new");
-        ADD_FAILURE() << "no exception";
-    } catch (const EInputOutputError& e) {
-        EXPECT_NE(std::string(e.what()).find("a.txt\": Not a directory"), std::string::npos)
-            << e.what();
-    }
+    const std::string error = SaveError(dir / "file" / "sub" / "a.txt", "new");
+    EXPECT_NE(error.find("a.txt\": Not a directory"), std::string::npos) << error;
     EXPECT_EQ(ReadFileText(dir / "file"), "a regular file");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"file"});
 
@@ -136,15 +145,10 @@ TEST(SafeFile, UnwritableFolderKeepsTheOldFile) {
     std::string whyNot;
     const auto failed = qmk::test::RunWithPrivateMount(
         dir / "ro", {qmk::test::PrivateMount::ReadOnlyBind}, whyNot, [&]() -> std::string {
-            try {
-                SafeReplaceFile(dir / "ro" / "a.txt", "new");
-                return "no exception";
-            } catch (const EInputOutputError& e) {
-                const std::string what = e.what();
-                if (what.find("a.txt") == std::string::npos ||
-                    what.find("read-only") == std::string::npos) {
-                    return "message: " + what;
-                }
+            const std::string error = SaveError(dir / "ro" / "a.txt", "new");
+            if (error.find("a.txt\"") == std::string::npos ||
+                error.find("read-only") == std::string::npos) {
+                return "message: " + error;
             }
             return ReadFileText(dir / "ro" / "a.txt") == "old" ? "" : "the old file changed";
         });
@@ -164,15 +168,10 @@ TEST(SafeFile, FullDiskKeepsTheOldFileAndSaysWhy) {
         [&]() -> std::string {
             const auto file = dir / "small" / "fluids.qmli";
             WriteFileText(file, "old content");
-            try {
-                SafeReplaceFile(file, std::string(200 * 1024, 'n'));
-                return "no exception";
-            } catch (const EInputOutputError& e) {
-                const std::string what = e.what();
-                if (what.find("fluids.qmli") == std::string::npos ||
-                    what.find("the disk is full") == std::string::npos) {
-                    return "message: " + what;
-                }
+            const std::string error = SaveError(file, std::string(200 * 1024, 'n'));
+            if (error.find("fluids.qmli\"") == std::string::npos ||
+                error.find("the disk is full") == std::string::npos) {
+                return "message: " + error;
             }
             if (ReadFileText(file) != "old content") {
                 return "the old file changed";
@@ -207,19 +206,14 @@ TEST(SafeFile, InjectedRefusalsKeepTheOldFileAndSayWhy) {
         qmk::platform::ScopedSafeFileFault fault(c.step, c.error);
         // A writer of the stream primitives throws its own error when its stream fails; the
         // save's message, which says what and why, takes its place.
-        try {
-            SafeReplaceFile(file, [](std::ostream& out) {
-                out << std::string(100000, 'n');
-                if (!out) {
-                    throw std::runtime_error("Stream write error");
-                }
-            });
-            ADD_FAILURE() << "no exception";
-        } catch (const EInputOutputError& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find("\"" + file.string() + "\""), std::string::npos) << what;
-            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
-        }
+        const std::string error = SaveError(file, [](std::ostream& out) {
+            out << std::string(100000, 'n');
+            if (!out) {
+                throw std::runtime_error("Stream write error");
+            }
+        });
+        EXPECT_NE(error.find("\"" + file.string() + "\""), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(ReadFileText(file), "old");
         EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"pipes.qmpi"});
     }
@@ -230,14 +224,8 @@ TEST(SafeFile, ReadOnlyFileIsNotReplaced) {
     const auto file = dir / "standard.qmli";
     WriteFileText(file, "old");
     ::chmod(file.c_str(), 0444);
-    try {
-        SafeReplaceFile(file, "new");
-        ADD_FAILURE() << "no exception";
-    } catch (const EInputOutputError& e) {
-        EXPECT_NE(std::string(e.what()).find("standard.qmli\": the file is read-only"),
-                  std::string::npos)
-            << e.what();
-    }
+    const std::string error = SaveError(file, "new");
+    EXPECT_NE(error.find("standard.qmli\": the file is read-only"), std::string::npos) << error;
     EXPECT_EQ(ReadFileText(file), "old");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"standard.qmli"});
 }
@@ -272,12 +260,8 @@ TEST(SafeFile, LinksThatLeadNowhereAreRefusedAndKept) {
     fs::create_symlink(dir / "loop-a.txt", dir / "loop-b.txt");
     for (const char* name : {"dangling.txt", "loop-a.txt"}) {
         SCOPED_TRACE(name);
-        try {
-            SafeReplaceFile(dir / name, "new");
-            ADD_FAILURE() << "no exception";
-        } catch (const EInputOutputError& e) {
-            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-        }
+        const std::string error = SaveError(dir / name, "new");
+        EXPECT_NE(error.find(std::string(name) + "\""), std::string::npos) << error;
     }
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.txt"));
     EXPECT_TRUE(fs::is_symlink(dir / "loop-a.txt"));

@@ -234,7 +234,11 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
     ::closedir(directory);
     for (const std::string& name : stale) {
         const std::filesystem::path path = folder / name;
-        const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        // A temporary takes the permission bits of its target: one may be write-only.
+        int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (descriptor < 0 && errno == EACCES) {
+            descriptor = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        }
         if (descriptor < 0) {
             continue;
         }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -325,4 +326,35 @@ TEST_F(ConfigFile, FullDiskIsReportedWithItsReason) {
     EXPECT_EQ(dialogs_.Dialogs()[0].Text, "Failed to save configuration.\r\rCannot write \"" +
                                               TSettings::GetConfigFilename() +
                                               "\": No space left on device (the disk is full)");
+}
+
+// A data folder on a full file system: the probe of the folder fails, and the message says why.
+TEST_F(ConfigFile, FullFileSystemIsReportedWithItsReason) {
+    std::string whyNot;
+    const auto failed = qmk::test::RunWithPrivateMount(
+        dir_.path(), {qmk::test::PrivateMount::SmallTmpfs, 64 * 1024}, whyNot,
+        [&]() -> std::string {
+            // Fill the file system to its last byte.
+            std::string filler(4096, 'x');
+            {
+                std::ofstream out(dir_ / "filler", std::ios::binary);
+                while (out.write(filler.data(), static_cast<std::streamsize>(filler.size()))) {
+                }
+            }
+            dialogs_.Answer(mrOk);
+            TSettings().SaveConfig();
+            if (dialogs_.Dialogs().size() != 1) {
+                return "dialogs shown: " + std::to_string(dialogs_.Dialogs().size());
+            }
+            const std::string& text = dialogs_.Dialogs()[0].Text;
+            return text.find("Failed to save configuration.") == 0 &&
+                           text.find("(the disk is full)") != std::string::npos
+                       ? ""
+                       : "message: " + text;
+        });
+    if (!failed) {
+        GTEST_SKIP() << "a full file system not tested (an injected one is): " << whyNot;
+    }
+    EXPECT_EQ(*failed, "");
+    EXPECT_FALSE(fs::exists(ConfigPath()));
 }

@@ -1,16 +1,55 @@
 // The program's main block.
+#include "foundation/qmkGlobals.h"
 #include "platform/qmkImageProvider.h"
 #include "platform/qt/qmkQtDialogs.h"
 #include "platform/qt/qmkQtLocale.h"
 #include "platform/workbook/qmkPdfExport.h"
 #include "platform/workbook/qt/qmkPdfWriter.h"
+#include "resources/qmkImageList.h"
 #include "resources/qmkQtImageProvider.h"
+#include "ui/main/qmkApplication.h"
 #include "ui/main/qmkFormMain.h"
+#include "ui/main/qmkSingleInstanceGuard.h"
+#include "ui/windows/qmkFormSplashScreen.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The guard speaks before the application exists: a plain message box of its own.
+void ShowStartUpMessage(int& argc, char** argv, const std::string& text) {
+    QApplication application(argc, argv);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quenmark"),
+                    qmk::platform::DialogDisplayText(text), QMessageBox::Ok);
+    box.exec();
+}
+
+// The start-up splash: ownerless, centred on the screen, for at most a minute.
+void OpenStartUpSplashScreen(TFormSplashScreen& splash) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const double left = (area.width() - splash.width()) / 2.0;
+        const double top = (area.height() - splash.height()) / 2.0;
+        splash.move(area.x() + static_cast<int>(std::nearbyint(left)),
+                    area.y() + static_cast<int>(std::nearbyint(top)));
+    }
+    splash.OpenForm(60000);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    if (IsApplicationAlreadyRunning(
+            [&](const std::string& text) { ShowStartUpMessage(argc, argv, text); })) {
+        return EXIT_FAILURE;
+    }
+    TQmkApplication application(argc, argv);
+    QApplication::setWindowIcon(qmk::resources::ApplicationIcon());
     qmk::platform::InstallDecimalSeparatorFromQtLocale();
     qmk::platform::InstallQtDialogService();
     // The pictures and the PDF drawing of the reports, which the engine reaches without Qt.
@@ -18,7 +57,17 @@ int main(int argc, char** argv) {
     const qmk::platform::ScopedImageProvider installedPictures(pictures);
     qmk::platform::InstallPdfExporter(&qmk::platform::ExportSheetAsPdf);
 
+    TFormSplashScreen startUpSplash;
+    SplashScreen = &startUpSplash;
+    OpenStartUpSplashScreen(startUpSplash);
+    QApplication::processEvents();
+
     TFormMain formMain;
+    TFormSplashScreen programSplash;
+    FormSplashScreen = &programSplash;
     formMain.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    FormSplashScreen = nullptr;
+    SplashScreen = nullptr;
+    return result;
 }

@@ -1,0 +1,375 @@
+// The panels' colours, the active and inactive look, and the two flash timers.
+//
+// Colours reach the panels' controls through their palettes: a rectangle's fill is its Window
+// colour (drawn as its background), its stroke its WindowText colour (drawn by a plain frame);
+// a label's font colour is its WindowText colour. Opacity and the grey of a dimmed image are
+// one graphics effect per control.
+#include "ui/main/qmkFormMain.h"
+
+#include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkGlobals.h"
+#include "foundation/qmkUiTables.h"
+#include "foundation/widgets/qmkTimer.h"
+#include "resources/qmkImageList.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGraphicsColorizeEffect>
+#include <QGraphicsEffect>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <initializer_list>
+
+namespace {
+
+constexpr QRgb NoColour = 0x00000000;
+constexpr QRgb Black = 0xFF000000;
+constexpr QRgb Grey = 0xFF808080;
+constexpr QRgb DimGrey = 0xFF696969;
+
+// The look of a panel: active, inactive.
+struct TLook {
+    QRgb Accent;
+    QRgb HeaderLine;
+    QRgb Label;
+    QRgb Expander;
+    QRgb UnitsButtonImage;
+    qreal ControlOpacity;
+    qreal ImageOpacity;
+    qreal OverlayOpacity;
+    bool Monochrome;
+};
+constexpr TLook ActiveLook{0xFFF16721, 0xFFF16721, Black, 0xFF1E90FF, 0xFF4C4C4C,
+                           1.0,        1.0,        0.0,   false};
+constexpr TLook InactiveLook{Grey, 0xFFD3D3D3, Grey, Grey, Grey, 0.7, 0.8, 0.2, true};
+
+// Labels that take the label colour (where the panel has them).
+constexpr const char* LookLabels[] = {"Label%1HeaderTitleFind",
+                                      "Label%1HeaderSelectedMaterial",
+                                      "Label%1InternalRoughness",
+                                      "Label%1InternalDiameter",
+                                      "Label%1Length",
+                                      "Label%1ElevationChange",
+                                      "Label%1FluidHeader",
+                                      "Label%1FluidHeaderTemperature",
+                                      "Label%1Flow",
+                                      "Label%1FlowRateType",
+                                      "Label%1PressureLoss",
+                                      "Label%1PipeFittings",
+                                      "Label%1Velocity",
+                                      "Label%1Results",
+                                      "Label%1ResultsFlow1Title",
+                                      "Label%1ResultsFlow1Value",
+                                      "Label%1ResultsFlow1Units",
+                                      "Label%1ResultsFlow2Title",
+                                      "Label%1ResultsFlow2Value",
+                                      "Label%1ResultsFlow2Units",
+                                      "Label%1ResultsFlow3Title",
+                                      "Label%1ResultsFlow3Value",
+                                      "Label%1ResultsFlow3Units",
+                                      "Label%1ResultsPressureLossTitle",
+                                      "Label%1ResultsPressureLossValue",
+                                      "Label%1ResultsPressureLossUnits",
+                                      "Label%1ResultsFlowEntryCompressedValue",
+                                      "Label%1ResultsFlowExitCompressedValue",
+                                      "Label%1ResultsVolumeFlowValue",
+                                      "Label%1ResultsMassFlowValue",
+                                      "Label%1ResultsStandardFlowValue",
+                                      "Label%1ResultsTotalPressureDropValue",
+                                      "Label%1ResultsDiameterValue",
+                                      "Label%1ResultsLengthValue"};
+
+// Controls that take the control opacity, besides every edit and combo box of the inputs.
+constexpr const char* LookControls[] = {
+    "Layout%1ViscosityAndDensity",   "Button%1Material",
+    "LabelButton%1Material",         "Button%1InternalDiameter",
+    "LabelButton%1InternalDiameter", "Button%1PipeFittings",
+    "LabelButton%1PipeFittings",     "Button%1Options",
+    "LabelButton%1Options",          "Button%1Calculate",
+    "Button%1ResultsClose",          "Button%1FlowCalculatorOK",
+    "Button%1FlowCalculatorCancel",  "LabelComboBox%1ElevationChange"};
+
+// Images turned grey when inactive.
+constexpr const char* LookMonochromeImages[] = {"ImageButton%1Material",
+                                                "ImageButton%1Calculate",
+                                                "ImageButton%1InternalDiameter",
+                                                "ImageButton%1PipeFitting",
+                                                "ImageComboBox%1ElevationChange",
+                                                "ImageButton%1Liquids",
+                                                "ImageButton%1Gases",
+                                                "ImageButton%1Options",
+                                                "Image%1Load",
+                                                "ImageButton%1Screenshot",
+                                                "Image%1ResultsToolbarPDF",
+                                                "Image%1ResultsToolbarExcel",
+                                                "Image%1ResultsToolbarCopy",
+                                                "Image%1ResultsDecimals",
+                                                "ImageButton%1FlowCalculatorOK",
+                                                "ImageButton%1FlowCalculatorCancel"};
+
+// Images that take the image opacity.
+constexpr const char* LookPlainImages[] = {"Image%1ResultsToolbarCloseResults",
+                                           "ImageButton%1PipeFitting", "ImageButton%1Gases"};
+
+// Opacity and grey in one effect, as a control carries one graphics effect at a time.
+class TPanelLookEffect : public QGraphicsEffect {
+public:
+    explicit TPanelLookEffect(QObject* parent) : QGraphicsEffect(parent) {}
+
+    void Set(qreal opacity, bool monochrome) {
+        if (opacity != opacity_ || monochrome != monochrome_) {
+            opacity_ = opacity;
+            monochrome_ = monochrome;
+            update();
+        }
+    }
+    qreal Opacity() const { return opacity_; }
+    bool Monochrome() const { return monochrome_; }
+
+protected:
+    void draw(QPainter* painter) override {
+        if (opacity_ >= 1.0 && !monochrome_) {
+            drawSource(painter);
+            return;
+        }
+        QPoint offset;
+        QPixmap pixmap = sourcePixmap(Qt::DeviceCoordinates, &offset);
+        if (monochrome_) {
+            QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    const int grey = qGray(line[x]);
+                    line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+                }
+            }
+            pixmap = QPixmap::fromImage(image);
+        }
+        const QTransform transform = painter->worldTransform();
+        painter->setWorldTransform(QTransform());
+        painter->setOpacity(painter->opacity() * opacity_);
+        painter->drawPixmap(offset, pixmap);
+        painter->setWorldTransform(transform);
+    }
+
+private:
+    qreal opacity_ = 1.0;
+    bool monochrome_ = false;
+};
+
+void SetPaletteColour(QWidget* control, QPalette::ColorRole role, QRgb colour) {
+    if (control == nullptr) {
+        return;
+    }
+    QPalette palette = control->palette();
+    palette.setColor(role, QColor::fromRgba(colour));
+    control->setPalette(palette);
+}
+
+void SetControlFill(QWidget* Control, QRgb Colour) {
+    if (Control != nullptr) {
+        Control->setAutoFillBackground(true);
+        SetPaletteColour(Control, QPalette::Window, Colour);
+    }
+}
+
+void SetControlStroke(QWidget* Control, QRgb Colour) {
+    SetPaletteColour(Control, QPalette::WindowText, Colour);
+}
+
+void SetFontColour(QWidget* Control, QRgb Colour) {
+    SetPaletteColour(Control, QPalette::WindowText, Colour);
+}
+
+void SetControlLook(QWidget* Control, qreal Opacity, bool Monochrome) {
+    if (Control == nullptr) {
+        return;
+    }
+    auto* effect = dynamic_cast<TPanelLookEffect*>(Control->graphicsEffect());
+    if (effect == nullptr) {
+        if (Opacity >= 1.0 && !Monochrome) {
+            return;
+        }
+        effect = new TPanelLookEffect(Control);
+        Control->setGraphicsEffect(effect);
+    }
+    effect->Set(Opacity, Monochrome);
+}
+
+} // namespace
+
+void TFormMain::InitialiseCalculationColours() {
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        const auto Kind = static_cast<TEnumCalculations>(kind);
+        const TCalculationColoursRecord& colours = CalculationColours[kind];
+        for (const char* rectangle : {"Rectangle%1Background", "Rectangle%1InactiveOverlay",
+                                      "Rectangle%1ResultsInactiveOverlay"}) {
+            SetControlFill(PanelControl(Kind, rectangle), colours.BackgroundColour);
+            SetControlStroke(PanelControl(Kind, rectangle), colours.BackgroundColour);
+        }
+        SetControlFill(PanelControl(Kind, "Rectangle%1Header"), colours.HeaderColour);
+        SetControlStroke(PanelControl(Kind, "Rectangle%1Header"), colours.HeaderColour);
+        columnLayouts_[kind]->show();
+        if (auto* background = PanelControl(Kind, "Rectangle%1Background")) {
+            background->show();
+        }
+        for (const char* hidden : {"Layout%1ResultsCreateExcelReport",
+                                   "Layout%1ResultsCreatePDFReport", "Rectangle%1ResultsClose"}) {
+            if (auto* control = PanelControl(Kind, hidden)) {
+                control->hide();
+            }
+        }
+        for (const char* shown : {"Layout%1ResultsClose", "Button%1ResultsClose"}) {
+            if (auto* control = PanelControl(Kind, shown)) {
+                control->show();
+            }
+        }
+        TCalculationColumn& column = gCalculationColumns[kind];
+        column.CalculationName = Kind;
+        column.X = static_cast<float>(columnLayouts_[kind]->x());
+        column.FullWidth = static_cast<float>(qmk::ui::FullColumnWidth);
+        column.CollapsedWidth = static_cast<float>(qmk::ui::CollapsedColumnWidth);
+        if (TCalculation* calculation = Calculations[kind]) {
+            calculation->UnitsSystem = UnitsSystemMetric;
+        }
+        if (auto* centred = PanelControl(Kind, "Layout%1CalculationCollapsedCentered")) {
+            centred->setFixedWidth(qmk::ui::CollapsedColumnWidth);
+        }
+    }
+    ArrangeColumns(false);
+}
+
+void TFormMain::SetCalculationActiveAppearance(TEnumCalculations Kind, bool Active) {
+    if (Kind >= TEnumCalculationsCount) {
+        return;
+    }
+    const TLook& look = Active ? ActiveLook : InactiveLook;
+    SetFontColour(PanelControl(Kind, "Label%1HeaderTitle%2"), look.Accent);
+    SetControlStroke(PanelControl(Kind, "Line%1Header"), look.HeaderLine);
+    if (auto* swoosh = PanelControl(Kind, "Image%1HeaderSwoosh")) {
+        swoosh->setVisible(Active);
+    }
+    if (auto* iconEffect =
+            PanelControl<QGraphicsColorizeEffect>(Kind, "FillRGBEffect%1HeaderQmkIcon")) {
+        iconEffect->setEnabled(!Active);
+    }
+    if (auto* unitsEffect = PanelControl<QGraphicsColorizeEffect>(Kind, "FillRGBEffect%1Units")) {
+        unitsEffect->setColor(QColor::fromRgba(look.UnitsButtonImage));
+    }
+    const QString expanderPrefix = PanelControlName(Kind, "FillRGBEffect%1");
+    for (auto* effect : findChildren<QGraphicsColorizeEffect*>()) {
+        if (effect->objectName().startsWith(expanderPrefix) &&
+            effect->objectName().endsWith(QLatin1String("Expander"))) {
+            effect->setColor(QColor::fromRgba(look.Expander));
+        }
+    }
+    if (QWidget* save = PanelControl(Kind, "Image%1Save")) {
+        const QPixmap image = qmk::resources::ImageListPixmap(
+            Active ? qmk::resources::ImageSaveAs : qmk::resources::ImageSaveAsGray, QSize(16, 16),
+            save->devicePixelRatioF());
+        if (auto* label = qobject_cast<QLabel*>(save)) {
+            label->setPixmap(image);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(save)) {
+            button->setIcon(QIcon(image));
+        }
+    }
+    for (const char* label : LookLabels) {
+        SetFontColour(PanelControl(Kind, label), look.Label);
+    }
+    for (const char* control : LookControls) {
+        SetControlLook(PanelControl(Kind, control), look.ControlOpacity, false);
+    }
+    if (QWidget* inputs = PanelControl(Kind, "VertScrollBox%1Calculation")) {
+        for (QWidget* edit : inputs->findChildren<QLineEdit*>()) {
+            if (qobject_cast<QComboBox*>(edit->parentWidget()) == nullptr) {
+                SetControlLook(edit, look.ControlOpacity, false);
+            }
+        }
+        for (QWidget* comboBox : inputs->findChildren<QComboBox*>()) {
+            SetControlLook(comboBox, look.ControlOpacity, false);
+        }
+    }
+    for (const char* image : LookMonochromeImages) {
+        SetControlLook(PanelControl(Kind, image), 1.0, look.Monochrome);
+    }
+    for (const char* image : LookPlainImages) {
+        SetControlLook(PanelControl(Kind, image), look.ImageOpacity, look.Monochrome);
+    }
+    for (const char* overlay :
+         {"Rectangle%1InactiveOverlay", "Rectangle%1ResultsInactiveOverlay"}) {
+        if (QWidget* control = PanelControl(Kind, overlay)) {
+            control->setAttribute(Qt::WA_TransparentForMouseEvents);
+            control->raise();
+            SetControlLook(control, look.OverlayOpacity, false);
+            control->setVisible(!Active);
+        }
+    }
+}
+
+void TFormMain::TimerSelectionFlashTimer() {
+    timerSelectionFlash_->SetInterval(0);
+    const TEnumCalculations kind = gActiveCalculation;
+    for (const char* rectangle :
+         {"Rectangle%1InternalRoughnessHighlight", "Rectangle%1InternalDiameterHighlight",
+          "Rectangle%1FluidValueHighlight", "Rectangle%1PressureValueHighlight",
+          "Rectangle%1PressureLossValueHighlight"}) {
+        SetControlStroke(PanelControl(kind, rectangle), NoColour);
+    }
+    for (const char* label :
+         {"Label%1InternalRoughness", "Label%1HeaderSelectedMaterial", "Label%1FluidHeader",
+          "Label%1FluidHeaderTemperature", "Label%1PipeFittings"}) {
+        SetFontColour(PanelControl(kind, label), Black);
+    }
+    SetFontColour(PanelControl(kind, kind == CalculationFindDiameter ? "Label%1PressureLoss"
+                                                                     : "Label%1InternalDiameter"),
+                  Black);
+    SetFontColour(PanelControl(kind, "Label%1HeaderSelectedPipe"), Grey);
+    // The density, viscosity, equation and Z highlights of the active panel, and the flow-value
+    // highlights of every panel, off.
+    for (const char* highlight :
+         {"Rectangle%1DensityHighlight", "Rectangle%1ViscosityHighlight",
+          "RectangleDesktop%1EquationHighlight", "RectangleDesktop%1ZCompressibilityHighlight"}) {
+        if (QWidget* control = PanelControl(kind, highlight)) {
+            control->hide();
+        }
+    }
+    for (const char* label :
+         {"Label%1DensityValue", "Label%1DensityTitle", "Label%1DensityUnit",
+          "Label%1ViscosityValue", "Label%1ViscosityTitle", "Label%1ViscosityUnit",
+          "LabelDesktop%1ZCompressionFactor",
+          kind == CalculationFindPressure ? "Labeldesktop%1Equation" : "LabelDesktop%1Equation"}) {
+        SetFontColour(PanelControl(kind, label), DimGrey);
+    }
+    for (int other = 0; other < TEnumCalculationsCount; ++other) {
+        if (QWidget* control = PanelControl(static_cast<TEnumCalculations>(other),
+                                            "Rectangle%1FlowValueHighlight")) {
+            control->hide();
+        }
+    }
+}
+
+void TFormMain::TimerCalculationFlashTimer() {
+    timerCalculationFlash_->SetInterval(0);
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        SetControlFill(PanelControl(static_cast<TEnumCalculations>(kind), "Rectangle%1Background"),
+                       CalculationColours[kind].BackgroundColour);
+    }
+}
+
+void TFormMain::FlashCalculationBackground(TEnumCalculations Kind) {
+    if (Kind >= TEnumCalculationsCount) {
+        return;
+    }
+    SetControlFill(PanelControl(Kind, "Rectangle%1Background"),
+                   CalculationColours[Kind].HeaderColour);
+    timerCalculationFlash_->SetInterval(1000);
+}
+
+void TFormMain::FlashAllCalculationBackgrounds() {
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        FlashCalculationBackground(static_cast<TEnumCalculations>(kind));
+    }
+}

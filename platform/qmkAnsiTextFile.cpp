@@ -123,10 +123,6 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
     return content;
 }
 
-} // namespace
-
-namespace {
-
 std::vector<std::string> DecodeText(std::string_view bytes, bool* Complete, bool Utf8WithoutMark) {
     std::string text;
     bool decoded = true;

@@ -178,8 +178,8 @@ TEST(AnsiTextFile, EncodingsAndCompleteness) {
 TEST(AnsiTextFile, WrittenTextReadsBackWhole) {
     // Text whose Windows-1252 bytes would open with a byte-order mark goes as UTF-8.
     for (const char* first : {"\xC3\xBF\xC3\xBE"
-                                     "x",
-                                     "\xC3\xBE\xC3\xBF", "\xC3\xAF\xC2\xBB\xC2\xBF"}) {
+                              "x",
+                              "\xC3\xBE\xC3\xBF", "\xC3\xAF\xC2\xBB\xC2\xBF"}) {
         const Lines lines = {first, "b"};
         const std::string bytes = EncodeAnsiText(lines);
         EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << bytes;

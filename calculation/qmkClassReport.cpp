@@ -4,6 +4,7 @@
 
 #include "calculation/qmkClassCalculation.h"
 #include "foundation/qmkTranslate.h"
+#include "foundation/qmkUiTables.h"
 #include "foundation/qmkUnitLists.h"
 #include "platform/qmkImageProvider.h"
 #include "platform/workbook/qmkPdfExport.h"
@@ -18,28 +19,8 @@ using qmk::platform::VerticalAlignment;
 
 namespace {
 
-// The viscosity unit names written into reports, indexed by TUnitViscosity (not translated).
-constexpr std::array<const char*, 2> ViscosityUnitNames = {"Centipoise", "Centistokes"};
-
 TExcelFileFormat KnownExcelFileFormat(TExcelFileFormat Format) {
     return Format >= v2003 && Format <= v2019 ? Format : v2016;
-}
-
-// The flows of the input flows section, the calculation's own flow type first.
-std::vector<TFlowType> FlowTypeDisplayOrder(bool IsGas, TFlowType FlowRateType) {
-    if (IsGas) {
-        switch (FlowRateType) {
-        case MassFlow:
-            return {MassFlow, GasFlow, VolumeFlow};
-        case GasFlow:
-            return {GasFlow, MassFlow, VolumeFlow};
-        default:
-            return {VolumeFlow, MassFlow, GasFlow};
-        }
-    }
-    // A liquid has no standard flow; a stray GasFlow is shown as a volume flow would be.
-    return FlowRateType == MassFlow ? std::vector<TFlowType>{MassFlow, VolumeFlow}
-                                    : std::vector<TFlowType>{VolumeFlow, MassFlow};
 }
 
 TEnumDecimals FlowDecimals(TFlowType FlowType) {
@@ -590,9 +571,7 @@ void TReport::WriteFluidProperties() {
     const TCalculation& c = *calculation_;
     const bool tabulated = Tabulated();
     const bool gas = c.Fluid.FluidIsGas;
-    const auto viscosityUnit = static_cast<std::size_t>(c.ViscosityUnit);
-    const std::string viscosityName =
-        viscosityUnit < ViscosityUnitNames.size() ? ViscosityUnitNames[viscosityUnit] : "";
+    const std::string viscosityName = GetViscosityUnitName(c.ViscosityUnit);
     if (gas) {
         const std::string label = Translate("Compressed") + "@";
         if (tabulated) {
@@ -629,17 +608,10 @@ void TReport::WriteFluidProperties() {
 }
 
 std::string TReport::GetFlowCaption(TFlowType TheFlowType) const {
-    if (calculation_->Fluid.FluidIsGas) {
-        switch (TheFlowType) {
-        case MassFlow:
-            return Translate("Mass Flow");
-        case GasFlow:
-            return Translate("Standard Flow");
-        default:
-            return Translate("Compressed Flow");
-        }
-    }
-    return TheFlowType == MassFlow ? Translate("Mass Flow") : Translate("Volume Flow");
+    // A type the fluid does not have is captioned as its volume flow.
+    const bool gas = calculation_->Fluid.FluidIsGas;
+    const char* title = FlowRateTypeTitle(gas, TheFlowType);
+    return Translate(*title != '\0' ? title : FlowRateTypeTitle(gas, VolumeFlow));
 }
 
 void TReport::WriteFlows() {

@@ -460,18 +460,18 @@ double SolvePreparedPressureLoss(const TPreparedIsothermalFlow& flow, double P1_
 // Liquids, geometry and loss coefficients
 // ---------------------------------------------------------------------------------------------
 
-double Centipoise_To_Centistokes(double Centipoise, double Density_kgs_m3) {
-    if (Density_kgs_m3 <= 0) {
+double Centipoise_To_Centistokes(double Centipoise, TDensity_kgs_m3 Density) {
+    if (Density.Value <= 0) {
         return 0.0;
     }
-    return Centipoise / Density_kgs_m3 * 1000.0;
+    return Centipoise / Density.Value * 1000.0;
 }
 
-double Centistokes_To_Centipoise(double Centistokes, double Density_kgs_m3) {
-    if (Density_kgs_m3 <= 0) {
+double Centistokes_To_Centipoise(double Centistokes, TDensity_kgs_m3 Density) {
+    if (Density.Value <= 0) {
         return 0.0;
     }
-    return Centistokes * Density_kgs_m3 / 1000.0;
+    return Centistokes * Density.Value / 1000.0;
 }
 
 double CalcWeightPerMetre_kg(double InnerDiameter_m, double OuterDiameter_m,

@@ -25,10 +25,18 @@ QMK_DECLARE_EXCEPTION(ECalculations);
 // Liquids, geometry and loss coefficients
 // ---------------------------------------------------------------------------------------------
 
+// A density in kg/m3 named at the call. The viscosity conversions take the viscosity first and
+// this second, so a density and a viscosity given the wrong way round do not compile:
+// Centipoise_To_Centistokes(centipoise, TDensity_kgs_m3{density}).
+struct TDensity_kgs_m3 {
+    constexpr explicit TDensity_kgs_m3(double Density_kgs_m3) : Value(Density_kgs_m3) {}
+    double Value;
+};
+
 // Kinematic viscosity in cSt of cP / density x 1000; 0 when the density is not greater than 0.
-double Centipoise_To_Centistokes(double Centipoise, double Density_kgs_m3);
+double Centipoise_To_Centistokes(double Centipoise, TDensity_kgs_m3 Density);
 // Dynamic viscosity in cP of cSt x density / 1000; 0 when the density is not greater than 0.
-double Centistokes_To_Centipoise(double Centistokes, double Density_kgs_m3);
+double Centistokes_To_Centipoise(double Centistokes, TDensity_kgs_m3 Density);
 
 // Mass of one metre of pipe wall, kg/m, from the diameters and the material density in lb/in3.
 // Not guarded: an inner diameter above the outer one gives a negative weight.

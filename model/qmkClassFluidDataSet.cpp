@@ -364,7 +364,8 @@ void TFluidDataSet::SetFluidFromString(const std::string& Line, TFluidDataRec& T
     } else {
         fluid.vapourPressure_bar_a = parsed.values[4] / 100.0;
     }
-    fluid.centistokes = Centipoise_To_Centistokes(fluid.centipoise, fluid.density_kgs_m3);
+    fluid.centistokes =
+        Centipoise_To_Centistokes(fluid.centipoise, TDensity_kgs_m3{fluid.density_kgs_m3});
 }
 
 void TFluidDataSet::SaveToText(qmk::platform::AnsiTextWriter& F, FileKind Kind) const {
@@ -474,7 +475,8 @@ void TFluidDataSet::SetFluidFromV639String(const std::string& Line,
     } else {
         fluid.vapourPressure_bar_a = parsed.values[4] / 100.0;
     }
-    fluid.centistokes = Centipoise_To_Centistokes(fluid.centipoise, fluid.density_kgs_m3);
+    fluid.centistokes =
+        Centipoise_To_Centistokes(fluid.centipoise, TDensity_kgs_m3{fluid.density_kgs_m3});
     TheFluidDataRec.Is_UserFluidData = !parsed.lastIsZero;
 }
 

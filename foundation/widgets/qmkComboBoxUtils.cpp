@@ -125,8 +125,8 @@ void StyleComboBoxItems(QComboBox* ComboBox, QColor FontColor, bool Bold, int Fo
     }
 }
 
-void PopulateUnitComboBox(QComboBox* ComboBox, TEnumTypeOfUnit TypeOfUnit, bool Bold, int X, int Y,
-                          int FontSize, bool ShortViscosityNames) {
+void PopulateUnitComboBox(QComboBox* ComboBox, TEnumTypeOfUnit TypeOfUnit, bool Bold, TPositionX X,
+                          TPositionY Y, int FontSize, bool ShortViscosityNames) {
     if (ComboBox == nullptr) {
         return;
     }
@@ -134,16 +134,16 @@ void PopulateUnitComboBox(QComboBox* ComboBox, TEnumTypeOfUnit TypeOfUnit, bool 
     const QSignalBlocker blocker(ComboBox);
     StyleComboBoxItems(ComboBox, QColor::fromRgba(Black), Bold, FontSize);
     ComboBox->setCurrentIndex(ComboBox->count() > 0 ? 0 : -1);
-    PlaceAndShowAllItems(ComboBox, X, Y);
+    PlaceAndShowAllItems(ComboBox, X.Value, Y.Value);
 }
 
-void RestyleComboBox(QComboBox* ComboBox, bool Bold, int X, int Y) {
+void RestyleComboBox(QComboBox* ComboBox, bool Bold, TPositionX X, TPositionY Y) {
     if (ComboBox == nullptr) {
         return;
     }
     const QSignalBlocker blocker(ComboBox);
     StyleComboBoxItems(ComboBox, QColor::fromRgba(Black), Bold, 0);
-    PlaceAndShowAllItems(ComboBox, X, Y);
+    PlaceAndShowAllItems(ComboBox, X.Value, Y.Value);
     InstallComboBoxWheelGuard(ComboBox);
 }
 

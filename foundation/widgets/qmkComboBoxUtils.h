@@ -35,13 +35,25 @@ bool HasComboBoxWheelGuard(const QComboBox* ComboBox);
 // edge, and at FontSize pixels when FontSize is above 0.
 void StyleComboBoxItems(QComboBox* ComboBox, QColor FontColor, bool Bold, int FontSize);
 
+// A position in the parent's pixels, each coordinate named at the call, so that a box placed at
+// (Y, X) does not compile: PopulateUnitComboBox(box, UnitOfLength, false, TPositionX{8},
+// TPositionY{30}).
+struct TPositionX {
+    constexpr explicit TPositionX(int X) : Value(X) {}
+    int Value;
+};
+struct TPositionY {
+    constexpr explicit TPositionY(int Y) : Value(Y) {}
+    int Value;
+};
+
 // Fills the box with the unit list of the kind (for UnitOfViscosity the short or long names),
 // styles it (black, Bold, FontSize), selects item 0, moves it to (X, Y) and shows all items in
 // its drop-down; silently, and with the wheel guard. A missing box is ignored.
-void PopulateUnitComboBox(QComboBox* ComboBox, TEnumTypeOfUnit TypeOfUnit, bool Bold, int X, int Y,
-                          int FontSize = 0, bool ShortViscosityNames = true);
+void PopulateUnitComboBox(QComboBox* ComboBox, TEnumTypeOfUnit TypeOfUnit, bool Bold, TPositionX X,
+                          TPositionY Y, int FontSize = 0, bool ShortViscosityNames = true);
 // The same styling, placing and drop-down count for the items already there.
-void RestyleComboBox(QComboBox* ComboBox, bool Bold, int X, int Y);
+void RestyleComboBox(QComboBox* ComboBox, bool Bold, TPositionX X, TPositionY Y);
 
 // The unit at the selected index of the kind's list. A missing box, no selection or an index
 // beyond the list shows "GetComboBoxUnitValue - failed to determine unit value" with the box's

@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,27 @@ double ColebrookResidual(double f, double Re, double relativeRoughness) {
 
 TEST(Calculations, ViscosityConversions) {
     // Water at 20 degC: 1.002 cP at 998 kg/m3 is 1.00401 cSt, and back.
-    ExpectRelative(Centipoise_To_Centistokes(1.002, 998.0), 1.002 / 998.0 * 1000.0, 1e-15);
-    ExpectRelative(Centistokes_To_Centipoise(Centipoise_To_Centistokes(1.002, 998.0), 998.0), 1.002,
+    const TDensity_kgs_m3 water{998.0};
+    ExpectRelative(Centipoise_To_Centistokes(1.002, water), 1.002 / 998.0 * 1000.0, 1e-15);
+    ExpectRelative(Centistokes_To_Centipoise(Centipoise_To_Centistokes(1.002, water), water), 1.002,
                    1e-15);
     for (double density : {0.0, -1.0}) {
-        EXPECT_EQ(Centipoise_To_Centistokes(1.0, density), 0.0);
-        EXPECT_EQ(Centistokes_To_Centipoise(1.0, density), 0.0);
+        EXPECT_EQ(Centipoise_To_Centistokes(1.0, TDensity_kgs_m3{density}), 0.0);
+        EXPECT_EQ(Centistokes_To_Centipoise(1.0, TDensity_kgs_m3{density}), 0.0);
     }
     // A NaN density is not "not greater than 0": it shows in the result.
-    EXPECT_TRUE(std::isnan(Centipoise_To_Centistokes(1.0, NaN)));
+    EXPECT_TRUE(std::isnan(Centipoise_To_Centistokes(1.0, TDensity_kgs_m3{NaN})));
 }
+
+// The viscosity comes first and the density is named: the other order, or two plain numbers,
+// does not compile.
+template <typename Conversion>
+constexpr bool TakesViscosityThenDensityOnly =
+    std::is_invocable_r_v<double, Conversion, double, TDensity_kgs_m3> &&
+    !std::is_invocable_v<Conversion, TDensity_kgs_m3, double> &&
+    !std::is_invocable_v<Conversion, double, double>;
+static_assert(TakesViscosityThenDensityOnly<decltype(&Centipoise_To_Centistokes)>);
+static_assert(TakesViscosityThenDensityOnly<decltype(&Centistokes_To_Centipoise)>);
 
 TEST(Calculations, PipeWallWeightAndMaterialDensity) {
     // Steel at 0.2836 lb/in3 is 7850.02 kg/m3; a 100/110 mm pipe weighs 12.9473 kg/m.

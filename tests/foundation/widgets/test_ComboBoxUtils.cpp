@@ -19,6 +19,22 @@ using qmk::platform::ScriptedDialogService;
 
 namespace {
 
+// The top left corner of the window, where most tests place the box.
+constexpr struct {
+    TPositionX X{0};
+    TPositionY Y{0};
+} Origin;
+
+// A box is placed at (X, Y), each named: (Y, X) or two plain numbers do not compile.
+template <typename First, typename Second>
+concept PlacesBoxAt = requires(QComboBox* box, First first, Second second) {
+    PopulateUnitComboBox(box, UnitOfLength, false, first, second);
+    RestyleComboBox(box, false, first, second);
+};
+static_assert(PlacesBoxAt<TPositionX, TPositionY>);
+static_assert(!PlacesBoxAt<TPositionY, TPositionX>);
+static_assert(!PlacesBoxAt<int, int>);
+
 // A shown window with one unit box; every dialog is recorded and answered with OK.
 class ComboBoxUtils : public ::testing::Test {
 protected:
@@ -57,7 +73,7 @@ protected:
 
 TEST_F(ComboBoxUtils, PressureBoxFillsReadsAndSelects) {
     QSignalSpy changes(box_, &QComboBox::currentIndexChanged);
-    PopulateUnitComboBox(box_, UnitOfPressure, true, 10, 20, 14);
+    PopulateUnitComboBox(box_, UnitOfPressure, true, TPositionX{10}, TPositionY{20}, 14);
     EXPECT_EQ(Items(), (QStringList{"bar g", "psi g", "kpa g", "bar a", "psi a", "kpa a"}));
     EXPECT_EQ(box_->currentIndex(), 0);
     EXPECT_EQ(box_->maxVisibleItems(), 6);
@@ -79,30 +95,30 @@ TEST_F(ComboBoxUtils, PressureBoxFillsReadsAndSelects) {
 }
 
 TEST_F(ComboBoxUtils, LiquidAndGasListsAndViscosityNames) {
-    PopulateUnitComboBox(box_, UnitOfPressureLoss, false, 0, 0);
+    PopulateUnitComboBox(box_, UnitOfPressureLoss, false, Origin.X, Origin.Y);
     EXPECT_EQ(box_->count(), 11);
     EXPECT_EQ(Items().mid(0, 2), (QStringList{"m fluid", "ft fluid"}));
-    PopulateUnitComboBox(box_, UnitOfGasPressureLoss, false, 0, 0);
+    PopulateUnitComboBox(box_, UnitOfGasPressureLoss, false, Origin.X, Origin.Y);
     EXPECT_EQ(box_->count(), 9);
     EXPECT_EQ(box_->itemText(0), "bar");
-    PopulateUnitComboBox(box_, UnitOfFlowGases, false, 0, 0);
+    PopulateUnitComboBox(box_, UnitOfFlowGases, false, Origin.X, Origin.Y);
     EXPECT_EQ(box_->count(), 12);
-    PopulateUnitComboBox(box_, UnitOfFlowAll, false, 0, 0);
+    PopulateUnitComboBox(box_, UnitOfFlowAll, false, Origin.X, Origin.Y);
     EXPECT_EQ(box_->count(), 19);
     EXPECT_EQ(box_->itemText(18), "Brls/day");
 
-    PopulateUnitComboBox(box_, UnitOfViscosity, false, 0, 0, 0, false);
+    PopulateUnitComboBox(box_, UnitOfViscosity, false, Origin.X, Origin.Y, 0, false);
     EXPECT_EQ(Items(), (QStringList{"Centipoise", "Centistokes"}));
     SetComboBoxViscosityUnitValue(box_, unt_CENTISTOKES, true);
     EXPECT_EQ(GetComboBoxUnitValue(box_), unt_CENTISTOKES);
-    PopulateUnitComboBox(box_, UnitOfViscosity, false, 0, 0);
+    PopulateUnitComboBox(box_, UnitOfViscosity, false, Origin.X, Origin.Y);
     EXPECT_EQ(Items(), (QStringList{"cP", "cSt"}));
 
-    PopulateUnitComboBox(nullptr, UnitOfLength, false, 0, 0); // ignored
+    PopulateUnitComboBox(nullptr, UnitOfLength, false, Origin.X, Origin.Y); // ignored
 }
 
 TEST_F(ComboBoxUtils, FailuresShowTheirMessageAndGiveTheFirstUnitOfTheKind) {
-    PopulateUnitComboBox(box_, UnitOfFlowAll, false, 0, 0);
+    PopulateUnitComboBox(box_, UnitOfFlowAll, false, Origin.X, Origin.Y);
     SetComboBoxItemIndexSilently(box_, 10);
     // Read as a mass flow the index lies beyond the six mass units.
     EXPECT_EQ(GetComboBoxUnitValue(box_, UnitOfMassFlow), unt_kg_sec);
@@ -123,7 +139,7 @@ TEST_F(ComboBoxUtils, FailuresShowTheirMessageAndGiveTheFirstUnitOfTheKind) {
                                    "ComboBoxFindPressurePressureUnits\rUnitOfFlowGases\r"
                                    "unt_gpm_UK");
     // An item the box does not have (it holds another kind's list).
-    PopulateUnitComboBox(box_, UnitOfDensity, false, 0, 0);
+    PopulateUnitComboBox(box_, UnitOfDensity, false, Origin.X, Origin.Y);
     SetComboBoxUnitValue(box_, UnitOfTemperature, unt_degrees_K, true);
     EXPECT_EQ(box_->currentIndex(), 0);
     EXPECT_EQ(dialogs_.Dialogs().size(), 5u);
@@ -148,7 +164,7 @@ TEST_F(ComboBoxUtils, FixedLists) {
 }
 
 TEST_F(ComboBoxUtils, WheelOverAClosedBoxChangesNothingUnlessAllowed) {
-    PopulateUnitComboBox(box_, UnitOfLength, false, 0, 0);
+    PopulateUnitComboBox(box_, UnitOfLength, false, Origin.X, Origin.Y);
     QSignalSpy changes(box_, &QComboBox::currentIndexChanged);
     // Swallowed, and left unaccepted so that the panel behind the box can scroll.
     EXPECT_FALSE(TurnWheel(box_));
@@ -162,7 +178,7 @@ TEST_F(ComboBoxUtils, WheelOverAClosedBoxChangesNothingUnlessAllowed) {
 }
 
 TEST_F(ComboBoxUtils, KeyboardChangesOfAClosedBoxStand) {
-    PopulateUnitComboBox(box_, UnitOfLength, false, 0, 0);
+    PopulateUnitComboBox(box_, UnitOfLength, false, Origin.X, Origin.Y);
     box_->setFocus();
     QTest::keyClick(box_, Qt::Key_Down);
     EXPECT_EQ(box_->currentIndex(), 1);

@@ -20,6 +20,8 @@ constexpr double Baseline = 156;
 const QColor Ink(0x2B, 0x3A, 0x47);
 const QColor Accent(0xF2, 0x67, 0x21);
 const QColor Maker(0x7F, 0x7F, 0x7F);
+// The emblem's square in the design.
+const QRectF EmblemSquare(12, 13, 180, 180);
 
 QFont LogoFont(double pixels, bool bold) {
     QFont font(QStringLiteral("Arial"));
@@ -34,7 +36,7 @@ QFont LogoFont(double pixels, bool bold) {
 // The emblem: the cross-section of a pipe with the flow coming out of it, on a rounded square.
 void DrawEmblem(QPainter& painter) {
     QPainterPath square;
-    square.addRoundedRect(QRectF(12, 13, 180, 180), 38, 38);
+    square.addRoundedRect(EmblemSquare, 38, 38);
     painter.fillPath(square, Accent);
     painter.setPen(QPen(Qt::white, 24));
     painter.setBrush(Qt::NoBrush);
@@ -45,6 +47,21 @@ void DrawEmblem(QPainter& painter) {
 }
 
 } // namespace
+
+void DrawLogoEmblem(QPainter& painter, const QRectF& target) {
+    if (target.isEmpty()) {
+        return;
+    }
+    const double scale =
+        std::min(target.width() / EmblemSquare.width(), target.height() / EmblemSquare.height());
+    painter.save();
+    painter.translate(target.center().x() - EmblemSquare.center().x() * scale,
+                      target.center().y() - EmblemSquare.center().y() * scale);
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing);
+    DrawEmblem(painter);
+    painter.restore();
+}
 
 void DrawLogo(QPainter& painter, const QRectF& target) {
     if (target.isEmpty()) {

@@ -13,6 +13,10 @@ namespace qmk::resources {
 // Draws the logo into `target`, scaled to fit and centred. Needs a QGuiApplication (fonts).
 void DrawLogo(QPainter& painter, const QRectF& target);
 
+// Draws the logo's emblem alone (a rounded square) into `target`, scaled to fit and centred: the
+// program's icon.
+void DrawLogoEmblem(QPainter& painter, const QRectF& target);
+
 // The logo on a transparent image of `size`.
 QImage LogoImage(QSize size = QSize(1600, 206));
 

@@ -1,10 +1,13 @@
-// main() of the test programs that drive widgets: one QApplication for the whole run. The
-// programs run offscreen (CTest sets QT_QPA_PLATFORM=offscreen).
+// main() of the test programs that drive widgets: one QApplication for the whole run, on the
+// offscreen platform unless QT_QPA_PLATFORM names another (CTest sets offscreen too).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,6 +1,9 @@
 #include "foundation/widgets/qmkTimer.h"
 
 TQmkTimer::TQmkTimer(QObject* parent) : QObject(parent) {
+    // Coarse timers may move a deadline by 5 %: flashes that start together would not end
+    // together.
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &TQmkTimer::Timer);
 }
 

@@ -19,6 +19,8 @@ public:
     // any other interval starts it anew.
     void SetInterval(int milliseconds);
     bool IsRunning() const { return timer_.isActive(); }
+    // Milliseconds until it fires next; -1 when stopped.
+    int RemainingTime() const { return timer_.remainingTime(); }
 
 signals:
     // Each time the interval has passed. The timer keeps running until its interval is set to 0.

@@ -5,6 +5,7 @@
 #include "platform/qt/qmkQtLocale.h"
 #include "platform/workbook/qmkPdfExport.h"
 #include "platform/workbook/qt/qmkPdfWriter.h"
+#include "resources/qmkImageList.h"
 #include "resources/qmkQtImageProvider.h"
 #include "ui/main/qmkApplication.h"
 #include "ui/main/qmkFormMain.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     TQmkApplication application(argc, argv);
+    QApplication::setWindowIcon(qmk::resources::ApplicationIcon());
     qmk::platform::InstallDecimalSeparatorFromQtLocale();
     qmk::platform::InstallQtDialogService();
     // The pictures and the PDF drawing of the reports, which the engine reaches without Qt.

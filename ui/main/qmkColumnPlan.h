@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/qmkConstants.h"
-#include "ui/main/qmkCalculationColumnRecord.h"
+#include "foundation/qmkUiTables.h"
 
 #include <array>
 

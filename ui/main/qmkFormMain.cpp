@@ -53,9 +53,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     const QRect screen = ScreenGeometry(this);
     const bool tabs = Settings->LayoutArrangement == LayoutTabArrangement;
     const int columnCount = GetColumnCountForWidth(screen.width());
-    SetClientSize(qmk::ui::FullColumnWidth * (tabs ? 1 : columnCount), DesignClientHeight);
+    const QSize client(qmk::ui::FullColumnWidth * (tabs ? 1 : columnCount), DesignClientHeight);
+    SetClientSize(client.width(), client.height());
     if (tabs || columnCount == TEnumCalculationsCount) {
-        const QSize client = ClientSize();
         const double left = (screen.width() - client.width()) / 2.0;
         const double top = client.height() > 0.85 * screen.height()
                                ? 0.0
@@ -127,6 +127,11 @@ void TFormMain::BuildFrame() {
         }
     }
     connect(tabControl_, &QTabWidget::currentChanged, this, [this] { TabControlChange(); });
+    connect(tabControl_, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index < TEnumCalculationsCount) {
+            SelectCalculation(static_cast<TEnumCalculations>(index), false, false);
+        }
+    });
     layoutTabControl_->hide();
 }
 

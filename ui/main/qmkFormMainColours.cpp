@@ -8,8 +8,11 @@
 
 #include "calculation/qmkClassCalculation.h"
 #include "foundation/qmkGlobals.h"
+#include "foundation/qmkUiTables.h"
 #include "foundation/widgets/qmkTimer.h"
+#include "resources/qmkImageList.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGraphicsColorizeEffect>
 #include <QGraphicsEffect>
@@ -144,7 +147,6 @@ protected:
                 }
             }
             pixmap = QPixmap::fromImage(image);
-            pixmap.setDevicePixelRatio(pixmap.devicePixelRatio());
         }
         const QTransform transform = painter->worldTransform();
         painter->setWorldTransform(QTransform());
@@ -166,17 +168,6 @@ void SetPaletteColour(QWidget* control, QPalette::ColorRole role, QRgb colour) {
     palette.setColor(role, QColor::fromRgba(colour));
     control->setPalette(palette);
 }
-
-// Panel colours by kind: background, and header (also the flash colour).
-struct TCalculationPanelColours {
-    QRgb Background;
-    QRgb Header;
-};
-constexpr TCalculationPanelColours CalculationPanelColours[TEnumCalculationsCount] = {
-    {0xFFFAEBD7, 0xFFF8E2C6},
-    {0xFFFFF8DC, 0xFFFFF5CD},
-    {0xFFF0FFF0, 0xFFDFFFDF},
-    {0xFFC2E5F0, 0xFFB2DEEC}};
 
 void SetControlFill(QWidget* Control, QRgb Colour) {
     if (Control != nullptr) {
@@ -213,14 +204,14 @@ void SetControlLook(QWidget* Control, qreal Opacity, bool Monochrome) {
 void TFormMain::InitialiseCalculationColours() {
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
         const auto Kind = static_cast<TEnumCalculations>(kind);
-        const TCalculationPanelColours& colours = CalculationPanelColours[kind];
+        const TCalculationColoursRecord& colours = CalculationColours[kind];
         for (const char* rectangle : {"Rectangle%1Background", "Rectangle%1InactiveOverlay",
                                       "Rectangle%1ResultsInactiveOverlay"}) {
-            SetControlFill(PanelControl(Kind, rectangle), colours.Background);
-            SetControlStroke(PanelControl(Kind, rectangle), colours.Background);
+            SetControlFill(PanelControl(Kind, rectangle), colours.BackgroundColour);
+            SetControlStroke(PanelControl(Kind, rectangle), colours.BackgroundColour);
         }
-        SetControlFill(PanelControl(Kind, "Rectangle%1Header"), colours.Header);
-        SetControlStroke(PanelControl(Kind, "Rectangle%1Header"), colours.Header);
+        SetControlFill(PanelControl(Kind, "Rectangle%1Header"), colours.HeaderColour);
+        SetControlStroke(PanelControl(Kind, "Rectangle%1Header"), colours.HeaderColour);
         columnLayouts_[kind]->show();
         if (auto* background = PanelControl(Kind, "Rectangle%1Background")) {
             background->show();
@@ -273,6 +264,16 @@ void TFormMain::SetCalculationActiveAppearance(TEnumCalculations Kind, bool Acti
         if (effect->objectName().startsWith(expanderPrefix) &&
             effect->objectName().endsWith(QLatin1String("Expander"))) {
             effect->setColor(QColor::fromRgba(look.Expander));
+        }
+    }
+    if (QWidget* save = PanelControl(Kind, "Image%1Save")) {
+        const QPixmap image = qmk::resources::ImageListPixmap(
+            Active ? qmk::resources::ImageSaveAs : qmk::resources::ImageSaveAsGray, QSize(16, 16),
+            save->devicePixelRatioF());
+        if (auto* label = qobject_cast<QLabel*>(save)) {
+            label->setPixmap(image);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(save)) {
+            button->setIcon(QIcon(image));
         }
     }
     for (const char* label : LookLabels) {
@@ -354,7 +355,7 @@ void TFormMain::TimerCalculationFlashTimer() {
     timerCalculationFlash_->SetInterval(0);
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
         SetControlFill(PanelControl(static_cast<TEnumCalculations>(kind), "Rectangle%1Background"),
-                       CalculationPanelColours[kind].Background);
+                       CalculationColours[kind].BackgroundColour);
     }
 }
 
@@ -363,7 +364,7 @@ void TFormMain::FlashCalculationBackground(TEnumCalculations Kind) {
         return;
     }
     SetControlFill(PanelControl(Kind, "Rectangle%1Background"),
-                   CalculationPanelColours[Kind].Header);
+                   CalculationColours[Kind].HeaderColour);
     timerCalculationFlash_->SetInterval(1000);
 }
 

@@ -2,6 +2,7 @@
 #include "ui/main/qmkFormMain.h"
 
 #include "foundation/qmkGlobals.h"
+#include "foundation/widgets/qmkAnimation.h"
 #include "foundation/widgets/qmkTimer.h"
 #include "foundation/widgets/qmkWidgetUtils.h"
 #include "ui/windows/qmkFormSplashScreen.h"
@@ -278,6 +279,9 @@ void TFormMain::PositionCalculationLayouts() {
 }
 
 void TFormMain::SelectCalculation(TEnumCalculations Kind, bool TabTransition, bool Force) {
+    if (Kind >= TEnumCalculationsCount) {
+        return;
+    }
     TimerSelectionFlashTimer();
     if (FormSplashScreen != nullptr) {
         FormSplashScreen->CloseIfOpenOnTimer();
@@ -301,6 +305,9 @@ void TFormMain::SelectCalculation(TEnumCalculations Kind, bool TabTransition, bo
 }
 
 void TFormMain::SlideToTab(int Index, bool Reversed) {
+    if (Index == tabControl_->currentIndex()) {
+        return;
+    }
     lastTabTransitionReversed_ = Reversed;
     {
         const QSignalBlocker blocker(tabControl_);
@@ -312,7 +319,7 @@ void TFormMain::SlideToTab(int Index, bool Reversed) {
     }
     auto* slide = new QPropertyAnimation(page, "pos", page);
     const QPoint home = page->pos();
-    slide->setDuration(250);
+    slide->setDuration(qmk::ui::AnimationDuration(250));
     slide->setEasingCurve(QEasingCurve::OutCubic);
     slide->setStartValue(home + QPoint(Reversed ? -page->width() : page->width(), 0));
     slide->setEndValue(home);
@@ -346,6 +353,9 @@ void TFormMain::TabControlChange() {
 }
 
 bool TFormMain::IsCalculationPanelVisible(TEnumCalculations Kind) const {
+    if (Kind >= TEnumCalculationsCount) {
+        return false;
+    }
     bool visible = false;
     if (Settings->LayoutArrangement == LayoutTabArrangement) {
         visible = Kind == gActiveCalculation;

@@ -2,8 +2,10 @@
 
 #include "foundation/qmkConstants.h"
 #include "foundation/qmkTranslate.h"
+#include "foundation/widgets/qmkAnimation.h"
 #include "foundation/widgets/qmkTimer.h"
 #include "foundation/widgets/qmkWidgetUtils.h"
+#include "resources/qmkImageList.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,14 +32,6 @@ QWidget* MainForm() {
         }
     }
     return nullptr;
-}
-
-// Temporary picture until the drawn one is in the resources.
-QPixmap SplashScreenPicture(qreal devicePixelRatio) {
-    QPixmap picture(QSize(SplashWidth, SplashHeight) * devicePixelRatio);
-    picture.setDevicePixelRatio(devicePixelRatio);
-    picture.fill(QColor(0x1F, 0x3B, 0x5C));
-    return picture;
 }
 
 QLabel* NewFooterLabel(QWidget* parent, const QString& name, const QString& text) {
@@ -70,7 +64,7 @@ TFormSplashScreen::TFormSplashScreen(QWidget* parent)
     auto* picture = new QLabel(layout_);
     picture->setObjectName(QStringLiteral("ImageSplashScreen"));
     picture->setGeometry(0, 0, SplashWidth, SplashHeight);
-    picture->setPixmap(SplashScreenPicture(devicePixelRatioF()));
+    picture->setPixmap(qmk::resources::SplashPicture(devicePixelRatioF()));
     auto* pictureLayout = new QVBoxLayout(picture);
     pictureLayout->setContentsMargins(16, 0, 16, 10);
     pictureLayout->addStretch(1);
@@ -149,7 +143,7 @@ void TFormSplashScreen::closeEvent(QCloseEvent* event) {
     if (!fadeDone_) {
         event->ignore();
         floatAnimationFadeOut_->stop();
-        floatAnimationFadeOut_->setDuration(FadeOutMilliseconds);
+        floatAnimationFadeOut_->setDuration(qmk::ui::AnimationDuration(FadeOutMilliseconds));
         floatAnimationFadeOut_->setStartValue(layoutOpacity_->opacity());
         floatAnimationFadeOut_->setEndValue(0.0);
         floatAnimationFadeOut_->start();

@@ -1,4 +1,0 @@
-// The column record of a panel now lives in the shared tables of the foundation.
-#pragma once
-
-#include "foundation/qmkUiTables.h"

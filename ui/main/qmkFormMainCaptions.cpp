@@ -113,7 +113,9 @@ const TTextRow Captions[] = {
     Same("LabelButton%1PipeFittings", PFDL, "Fittings"),
     {PerKind("LabelButton%1Options", "LabelButton%1Options", "Label%1Options", "Label%1Options"),
      {"Options", "Options", "Options", "Options"}},
-    Same("LabelButton%1ResultsClose", PFDL, "Close Results"),
+    {Named("LabelButton%1ResultsClose"),
+     {"Close Results", "Close Results", "Close Results", "Close Results"},
+     true},
     {Named("Label%1TestModeCopyToOtherCalcsAndExecute"),
      {"COPY TO OTHER CALCS && EXECUTE", "COPY TO OTHER CALCS && EXECUTE",
       "COPY TO OTHER CALCS && EXECUTE", "COPY TO OTHER CALCS && EXECUTE"},
@@ -258,6 +260,12 @@ void TFormMain::SetPanelCaptions() {
                 button->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label")));
             if (!labels.isEmpty()) {
                 button->setAccessibleName(labels.front()->text());
+            }
+        }
+        // A caption names the control it belongs to, in the language shown.
+        for (QLabel* caption : panel.Calculation->findChildren<QLabel*>()) {
+            if (caption->buddy() != nullptr && !caption->text().isEmpty()) {
+                caption->buddy()->setAccessibleName(caption->text());
             }
         }
         if (auto* tool = panel.ResultsCloseToolButton) {

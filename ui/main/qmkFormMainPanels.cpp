@@ -4,6 +4,7 @@
 #include "ui/main/qmkFormMain.h"
 
 #include "foundation/qmkTranslate.h"
+#include "foundation/widgets/qmkComboBoxUtils.h"
 #include "resources/qmkImageList.h"
 #include "ui/main/qmkCalculationPanel.h"
 #include "ui/main/qmkPanelBuilder.h"
@@ -294,8 +295,9 @@ TEditRow AddEditRow(QGridLayout* Grid, int GridRow, TEnumCalculations Kind, cons
         Grid->addWidget(row.Edit, GridRow, 1);
     }
     Grid->addWidget(row.Units, GridRow, 2);
+    // The caption is the edit's buddy; its unit box carries the same name.
     SetCaption(row.Caption, row.Edit);
-    SetCaption(row.Caption, row.Units);
+    row.Units->setAccessibleName(row.Caption->text());
     return row;
 }
 
@@ -385,6 +387,7 @@ void TFormMain::BuildPanelHeader(TCalculationPanel& Panel, QWidget* Parent) {
         row->addWidget(button);
     }
     Panel.UnitsSystem = NewComboBox(centred, name("ComboBox%1UnitsSystem"), Tr("Units System"));
+    PopulateUnitsSystemComboBox(Panel.UnitsSystem, UnitsSystemMetric);
     Panel.UnitsSystem->hide();
     headerGrid->addWidget(centred, 0, 0);
 }
@@ -621,7 +624,6 @@ void TFormMain::BuildPanelFlowRows(TCalculationPanel& Panel, QWidget* Content,
     grid->addWidget(Panel.FlowUnits, 0, 2);
     grid->addWidget(Panel.FlowRateType, 0, 3);
     SetCaption(Panel.FlowLabel, Panel.FlowEdit);
-    SetCaption(Panel.FlowLabel, Panel.FlowUnits);
     QLabel* typeCaption = NewLabel(Panel.FlowRateType, name("LabelComboBox%1FlowRateType"));
     typeCaption->hide();
     if (record.HasFlowCalculator) {

@@ -75,8 +75,9 @@ constexpr TLineSpec Field(const char* Title, const char* Value, const char* Unit
 }
 
 constexpr TLineSpec MethodDetails[] = {
-    Field("Label%1ResultsPipelineEfficiencyTitle", "Label%1ResultsPipelineEfficiencyValue",
-          nullptr, nullptr, PFDL, "Layout%1ResultsEfficiencyDrag"),
+    {Named("Layout%1ResultsEfficiencyDrag"), Named("Label%1ResultsPipelineEfficiencyTitle"),
+     nullptr, Named("Label%1ResultsPipelineEfficiencyValue"), {}, {}, {},
+     "Pipeline Efficiency"},
     {{},
      PerKind("Label%1ResultsZCompressiblityModel", "Label%1ResultsZCompressiblityModel",
              "Label%1ResultsModelOfCompressibilityTitle",

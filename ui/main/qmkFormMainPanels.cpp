@@ -149,21 +149,26 @@ QFrame* NewRectangle(QWidget* Parent, const QString& Name) {
     return rectangle;
 }
 
-QFrame* NewHighlight(QWidget* Parent, const QString& Name, QWidget* Control) {
-    auto* highlight = new QFrame(Parent);
+QWidget* NewHighlight(QWidget* Parent, const QString& Name, QWidget* Control,
+                      QFrame** Highlight) {
+    auto* cell = new QWidget(Parent);
+    auto* layout = new QGridLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Control->setParent(cell);
+    layout->addWidget(Control, 0, 0);
+    auto* highlight = new QFrame(cell);
     highlight->setObjectName(Name);
     highlight->setFrameShape(QFrame::Box);
     highlight->setFrameShadow(QFrame::Plain);
     highlight->setLineWidth(2);
+    highlight->setAttribute(Qt::WA_TransparentForMouseEvents);
     SetPaletteColour(highlight, QPalette::WindowText, QColor::fromRgba(NoColour));
-    auto* layout = new QHBoxLayout(highlight);
-    layout->setContentsMargins(2, 1, 2, 1);
-    layout->setSpacing(0);
-    if (Control != nullptr) {
-        Control->setParent(highlight);
-        layout->addWidget(Control);
+    layout->addWidget(highlight, 0, 0);
+    highlight->raise();
+    if (Highlight != nullptr) {
+        *Highlight = highlight;
     }
-    return highlight;
+    return cell;
 }
 
 QPushButton* NewImageButton(QWidget* Parent, const QString& Name, const QString& ImageName,
@@ -202,14 +207,36 @@ QToolButton* NewToolButton(QWidget* Parent, const QString& Name, const QString& 
 
 QGridLayout* NewInputGrid(QWidget* Row) {
     auto* grid = new QGridLayout(Row);
-    grid->setContentsMargins(8, 1, 8, 1);
-    grid->setHorizontalSpacing(6);
+    grid->setContentsMargins(6, 1, 6, 1);
+    grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
     grid->setColumnMinimumWidth(0, CaptionColumnWidth);
     grid->setColumnMinimumWidth(2, UnitColumnWidth);
     grid->setColumnMinimumWidth(3, ButtonColumnWidth);
     grid->setColumnStretch(1, 1);
     return grid;
+}
+
+void FixInputGridColumns(QWidget* Content) {
+    constexpr std::array<int, 4> widths = {CaptionColumnWidth, 0, UnitColumnWidth,
+                                           ButtonColumnWidth};
+    for (QWidget* row : Content->findChildren<QWidget*>()) {
+        auto* grid = qobject_cast<QGridLayout*>(row->layout());
+        if (grid == nullptr || grid->columnMinimumWidth(0) != CaptionColumnWidth) {
+            continue;
+        }
+        for (int index = 0; index < grid->count(); ++index) {
+            int gridRow = 0;
+            int column = 0;
+            int rowSpan = 0;
+            int columnSpan = 0;
+            grid->getItemPosition(index, &gridRow, &column, &rowSpan, &columnSpan);
+            QWidget* cell = grid->itemAt(index)->widget();
+            if (cell != nullptr && columnSpan == 1 && widths[column] > 0) {
+                cell->setFixedWidth(widths[column]);
+            }
+        }
+    }
 }
 
 void SetCaption(QLabel* Caption, QWidget* Control) {
@@ -290,7 +317,8 @@ TEditRow AddEditRow(QGridLayout* Grid, int GridRow, TEnumCalculations Kind, cons
     row.Units = NewComboBox(parent, ControlName(Kind, Units), Tr(CaptionText));
     Grid->addWidget(row.Caption, GridRow, 0);
     if (Highlight != nullptr) {
-        Grid->addWidget(NewHighlight(parent, ControlName(Kind, Highlight), row.Edit), GridRow, 1);
+        Grid->addWidget(NewHighlight(parent, ControlName(Kind, Highlight), row.Edit, nullptr),
+                        GridRow, 1);
     } else {
         Grid->addWidget(row.Edit, GridRow, 1);
     }
@@ -482,7 +510,7 @@ void TFormMain::BuildPanelInputs(TCalculationPanel& Panel, QWidget* Content,
         Panel.FluidValue->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     grid->addWidget(NewHighlight(Panel.FluidRow, name("Rectangle%1FluidValueHighlight"),
-                                 Panel.FluidEdit),
+                                 Panel.FluidEdit, nullptr),
                     0, 1, 1, 2);
     SetCaption(fluidCaption, Panel.FluidEdit);
     {
@@ -510,12 +538,13 @@ void TFormMain::BuildPanelInputs(TCalculationPanel& Panel, QWidget* Content,
         gasLayout->setSpacing(4);
         QLabel* equation = NewLabel(gas, name(record.EquationLabel), {}, 12);
         QLabel* z = NewLabel(gas, name("LabelDesktop%1ZCompressionFactor"), {}, 12);
-        QFrame* equationHighlight =
-            NewHighlight(gas, name("RectangleDesktop%1EquationHighlight"), equation);
-        QFrame* zHighlight =
-            NewHighlight(gas, name("RectangleDesktop%1ZCompressibilityHighlight"), z);
-        gasLayout->addWidget(equationHighlight, 1);
-        gasLayout->addWidget(zHighlight);
+        QFrame* equationHighlight = nullptr;
+        QFrame* zHighlight = nullptr;
+        gasLayout->addWidget(NewHighlight(gas, name("RectangleDesktop%1EquationHighlight"),
+                                          equation, &equationHighlight),
+                             1);
+        gasLayout->addWidget(
+            NewHighlight(gas, name("RectangleDesktop%1ZCompressibilityHighlight"), z, &zHighlight));
         grid->addWidget(gas, 2, 0, 1, 3);
         Panel.FieldHighlights.push_back(equationHighlight);
         Panel.FieldHighlights.push_back(zHighlight);
@@ -538,9 +567,9 @@ void TFormMain::BuildPanelInputs(TCalculationPanel& Panel, QWidget* Content,
         QLabel* caption = NewLabel(properties, name(title), Tr(text));
         QLabel* shown = NewLabel(properties, name(value));
         shown->setAccessibleName(caption->text());
-        QFrame* frame = NewHighlight(properties, name(highlight), shown);
+        QFrame* frame = nullptr;
         grid->addWidget(caption, line, 0);
-        grid->addWidget(frame, line, 1);
+        grid->addWidget(NewHighlight(properties, name(highlight), shown, &frame), line, 1);
         grid->addWidget(NewLabel(properties, name(unit)), line, 2, 1, 2);
         Panel.FieldHighlights.push_back(frame);
         ++line;
@@ -601,6 +630,9 @@ void TFormMain::BuildPanelFlowRows(TCalculationPanel& Panel, QWidget* Content,
     Panel.FlowUnits = NewComboBox(Panel.FlowRow, name("ComboBox%1FlowUnits"), Tr("Flow"));
     Panel.FlowRateType =
         NewComboBox(Panel.FlowRow, name("ComboBox%1FlowRateType"), Tr("Flow Rate Type"));
+    QFont typeFont = Panel.FlowRateType->font();
+    typeFont.setPixelSize(11);
+    Panel.FlowRateType->setFont(typeFont);
     {
         auto* caption = new QWidget(Panel.FlowRow);
         auto* captionLayout = new QHBoxLayout(caption);
@@ -620,7 +652,8 @@ void TFormMain::BuildPanelFlowRows(TCalculationPanel& Panel, QWidget* Content,
         grid->addWidget(caption, 0, 0);
     }
     grid->addWidget(
-        NewHighlight(Panel.FlowRow, name("Rectangle%1FlowValueHighlight"), Panel.FlowEdit), 0, 1);
+        NewHighlight(Panel.FlowRow, name("Rectangle%1FlowValueHighlight"), Panel.FlowEdit, nullptr),
+        0, 1);
     grid->addWidget(Panel.FlowUnits, 0, 2);
     grid->addWidget(Panel.FlowRateType, 0, 3);
     SetCaption(Panel.FlowLabel, Panel.FlowEdit);
@@ -739,6 +772,7 @@ QWidget* TFormMain::CreateCalculationPanel(TEnumCalculations Kind) {
     column->setSpacing(2);
     BuildPanelInputs(panel, inputs, column);
 
+    FixInputGridColumns(inputs);
     panel.TestModeButtons = new QWidget(inputs);
     panel.TestModeButtons->setObjectName(name("Layout%1TestModeButtons"));
     auto* testLayout = new QHBoxLayout(panel.TestModeButtons);
@@ -760,8 +794,8 @@ QWidget* TFormMain::CreateCalculationPanel(TEnumCalculations Kind) {
     inactive->setAttribute(Qt::WA_TransparentForMouseEvents);
     inactive->hide();
     contentGrid->addWidget(inactive, 0, 0);
-    content->setAutoFillBackground(false);
     panel.CalculationScrollBox->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget fills it; the panel colour shows through
     panel.CalculationScrollBox->viewport()->setAutoFillBackground(false);
     expandedLayout->addWidget(panel.CalculationScrollBox, 1);
 

@@ -34,7 +34,8 @@ using namespace qmk::resources;
 namespace {
 
 constexpr int RowHeight = 28;
-constexpr int ExpanderWidth = 24;
+constexpr int ExpanderWidth = 22; // the arrow of an expandable row
+constexpr int DetailIndent = 36;  // detail lines stand under their row's title
 constexpr int ResultTitleWidth = 138;
 constexpr int ResultUnitWidth = 84;
 
@@ -321,7 +322,8 @@ const TRowSpec ResultRows[] = {
               "Label%1ResultsLengthValue", "ComboBox%1ResultsLengthUnits", "Length"),
 };
 
-// Keeps the children of a container without a layout as wide as it is.
+// Keeps the children of a container without a layout as wide as it is; the lines of a row
+// keep their own height, so that the row clips them while it is collapsed.
 class TFillWidthFilter : public QObject {
 public:
     using QObject::QObject;
@@ -331,7 +333,13 @@ protected:
         if (event->type() == QEvent::Resize) {
             auto* container = static_cast<QWidget*>(watched);
             for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                child->resize(container->width(), child->height());
+                if (container->layout() != nullptr && container->layout()->indexOf(child) >= 0) {
+                    continue; // placed by the layout
+                }
+                const int height = child->layout() != nullptr
+                                       ? std::max(child->sizeHint().height(), child->height())
+                                       : child->height();
+                child->resize(container->width(), height);
             }
         }
         return false;
@@ -370,10 +378,12 @@ TResultLine BuildLine(QWidget* Parent, QHBoxLayout* Line, TEnumCalculations Kind
         if (line.Title != nullptr) {
             line.Title->setBuddy(line.UnitsBox);
         }
-    } else {
+    } else if (Spec.Units[Kind] != nullptr) {
         line.Units = NewLabel(Parent, ControlName(Kind, Spec.Units));
         line.Units->setFixedWidth(ResultUnitWidth);
         Line->addWidget(line.Units);
+    } else {
+        Line->addSpacing(ResultUnitWidth);
     }
     return line;
 }
@@ -426,7 +436,9 @@ void TFormMain::BuildResultRow(TCalculationPanel& Panel, QWidget* Parent, QVBoxL
     auto* centredGrid = new QGridLayout(centred);
     centredGrid->setContentsMargins(0, 0, 0, 0);
     centredGrid->addWidget(rectangle, 0, 0);
-    centredGrid->addWidget(lines, 0, 0, Qt::AlignTop);
+    lines->setFrameShape(QFrame::NoFrame);
+    lines->raise();
+    centred->installEventFilter(new TFillWidthFilter(centred));
 
     auto* summary = new QWidget(lines);
     if (spec.Header[kind] != nullptr) {
@@ -439,7 +451,7 @@ void TFormMain::BuildResultRow(TCalculationPanel& Panel, QWidget* Parent, QVBoxL
         expander->setObjectName(name(spec.Expander));
         summaryLayout->addWidget(expander);
         QLineEdit* tabStop = NewTabStopEdit(summary, name(spec.TabStop));
-        summaryLayout->addWidget(tabStop);
+        tabStop->move(0, 0);
         if (spec.Index >= 0) {
             Panel.ExpandableRows[spec.Index] = row;
             Panel.ExpandableRowsCentered[spec.Index] = centred;
@@ -448,7 +460,7 @@ void TFormMain::BuildResultRow(TCalculationPanel& Panel, QWidget* Parent, QVBoxL
             Panel.ExpanderTabStops[spec.Index] = tabStop;
         }
     } else {
-        summaryLayout->addSpacing(ExpanderWidth - 6);
+        summaryLayout->addSpacing(ExpanderWidth);
     }
     TResultLine summaryLine = BuildLine(summary, summaryLayout, kind, spec.Summary);
     Panel.Lines.push_back(summaryLine);
@@ -498,7 +510,7 @@ void TFormMain::BuildResultRow(TCalculationPanel& Panel, QWidget* Parent, QVBoxL
                 lineWidget->setObjectName(name(detail.Layout));
             }
             QHBoxLayout* lineLayout = NewLineLayout(lineWidget);
-            lineLayout->addSpacing(ExpanderWidth - 6);
+            lineLayout->addSpacing(DetailIndent);
             Panel.Lines.push_back(BuildLine(lineWidget, lineLayout, kind, detail));
             linesLayout->addWidget(lineWidget);
         }
@@ -516,7 +528,7 @@ void TFormMain::BuildFittingRows(TCalculationPanel& Panel, QWidget* Lines, QWidg
         return ControlName(kind, pattern.toLatin1().constData());
     };
     Lines->installEventFilter(new TFillWidthFilter(Lines));
-    Lines->setMinimumHeight(RowHeight * 13);
+    Lines->setFixedHeight(RowHeight * 13);
     Panel.FittingsQty = NewLabel(Summary, name(QStringLiteral("Label%1ResultsFittingsQty")));
     SummaryLayout->insertWidget(SummaryLayout->count() - 2, Panel.FittingsQty);
     Summary->setGeometry(0, 0, 0, RowHeight);
@@ -527,7 +539,7 @@ void TFormMain::BuildFittingRows(TCalculationPanel& Panel, QWidget* Lines, QWidg
         auto* line = new QWidget(Lines);
         line->setObjectName(name(QString::fromLatin1(layout)));
         QHBoxLayout* lineLayout = NewLineLayout(line);
-        lineLayout->addSpacing(ExpanderWidth - 6);
+        lineLayout->addSpacing(DetailIndent);
         Panel.Lines.push_back(BuildLine(line, lineLayout, kind,
                                         Field(title, value, units, text)));
         line->setGeometry(0, y, 0, RowHeight);
@@ -553,7 +565,7 @@ void TFormMain::BuildFittingRows(TCalculationPanel& Panel, QWidget* Lines, QWidg
         fitting.Layout = new QWidget(Lines);
         fitting.Layout->setObjectName(slotName("Layout%1ResultsFitting", ""));
         QHBoxLayout* lineLayout = NewLineLayout(fitting.Layout);
-        lineLayout->addSpacing(ExpanderWidth - 6);
+        lineLayout->addSpacing(DetailIndent);
         fitting.Units = NewLabel(fitting.Layout, slotName("Label%1ResultsFitting", "Units"));
         fitting.KTitle = NewLabel(fitting.Layout, slotName("Label%1ResultsFitting", "KTitle"));
         fitting.KValue = NewLabel(fitting.Layout, slotName("Label%1ResultsFitting", "KValue"));
@@ -572,7 +584,7 @@ void TFormMain::BuildFittingRows(TCalculationPanel& Panel, QWidget* Lines, QWidg
         fitting.SeparatorBottom->setObjectName(slotName("Line%1ResultsFitting", "SeparatorBottom"));
         fitting.SeparatorBottom->setFrameShape(QFrame::HLine);
         fitting.SeparatorBottom->setFrameShadow(QFrame::Plain);
-        fitting.SeparatorBottom->setGeometry(ExpanderWidth, RowHeight - 1, 2000, 1);
+        fitting.SeparatorBottom->setGeometry(DetailIndent, RowHeight - 1, 2000, 1);
         fitting.SeparatorBottom->hide();
         fitting.Layout->setGeometry(0, y, 0, RowHeight);
         y += RowHeight;
@@ -710,8 +722,8 @@ void TFormMain::BuildResultsPanel(TCalculationPanel& Panel, QWidget* Parent) {
     Panel.ResultsScrollBoxPadding->setAutoFillBackground(false);
     column->addWidget(Panel.ResultsScrollBoxPadding);
     column->addStretch(1);
-    content->setAutoFillBackground(false);
     Panel.ResultsScrollBox->setWidget(content);
+    content->setAutoFillBackground(false);
     Panel.ResultsScrollBox->viewport()->setAutoFillBackground(false);
     bodyLayout->addWidget(Panel.ResultsScrollBox, 1);
 

@@ -80,7 +80,7 @@ const TPanelKindRecord& PanelKind(TEnumCalculations Kind);
 // Fixed widths of the input grid's columns, so that every row's caption, value, unit and
 // button line up under each other.
 inline constexpr int CaptionColumnWidth = 122;
-inline constexpr int UnitColumnWidth = 92;
+inline constexpr int UnitColumnWidth = 80;
 inline constexpr int ButtonColumnWidth = 92;
 inline constexpr int InputRowHeight = 30;
 
@@ -99,8 +99,10 @@ QLineEdit* NewTabStopEdit(QWidget* Parent, const QString& Name);
 QComboBox* NewComboBox(QWidget* Parent, const QString& Name, const QString& AccessibleName);
 // A rectangle: a frame filled with its palette's Window colour and stroked with WindowText.
 QFrame* NewRectangle(QWidget* Parent, const QString& Name);
-// A highlight rectangle around one control; its stroke starts without colour.
-QFrame* NewHighlight(QWidget* Parent, const QString& Name, QWidget* Control);
+// The control in a cell with its highlight rectangle drawn over it (the stroke starts without
+// colour and lets the pointer through); hiding the highlight leaves the control shown.
+QWidget* NewHighlight(QWidget* Parent, const QString& Name, QWidget* Control,
+                      QFrame** Highlight);
 // A button that shows an image and a text label side by side (either may be empty).
 QPushButton* NewImageButton(QWidget* Parent, const QString& Name, const QString& ImageName,
                             int Entry, QSize Size, const QString& LabelName);
@@ -109,6 +111,9 @@ QToolButton* NewToolButton(QWidget* Parent, const QString& Name, const QString& 
                            int Entry, QSize Size, QSize ButtonSize);
 // A plain container with a grid whose four columns are the input grid's.
 QGridLayout* NewInputGrid(QWidget* Row);
+// Gives the caption, unit and button cells of every input grid inside Content their column's
+// width, so that the rows line up whatever their contents.
+void FixInputGridColumns(QWidget* Content);
 // Sets the caption as buddy and accessible name of the control.
 void SetCaption(QLabel* Caption, QWidget* Control);
 

@@ -7,10 +7,10 @@
 #include "ui/main/qmkPanelBuilder.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
-#include <QToolButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <span>
 
@@ -104,8 +104,8 @@ const TTextRow Captions[] = {
      {"Exit Flow", "Exit Flow", "Exit Flow", "Exit Flow"}},
     Same("Label%1ResultsEntryFlowCompressedTitle", P | D | L, "Entry Compressed"),
     Same("Label%1ResultsExitFlowCompressedTitle", P | D | L, "Exit Compressed"),
-    {PerKind("LabelButtonCalculatePressureDrop", "LabelButtonCalculate%1",
-             "LabelButtonCalculate%1", "LabelButtonCalculate%1"),
+    {PerKind("LabelButtonCalculatePressureDrop", "LabelButtonCalculate%1", "LabelButtonCalculate%1",
+             "LabelButtonCalculate%1"),
      {"Calculate Pressure Drop", "Calculate Flow", "Calculate Diameter", "Calculate Length"},
      true},
     Same("LabelButton%1Material", PFDL, "Pipe"),
@@ -194,8 +194,8 @@ const TIconRow Icons[] = {
      {16, 16}},
     {Named("Image%1HeaderQmkIcon"), ImageQmkIcon, {45, 45}},
     {Named("Image%1CalculationCollapsedQmkIcon"), ImageQmkIcon, {45, 45}},
-    {PerKind("ImageButtonCalculatePressureDrop", "ImageButtonCalculate%1",
-             "ImageButtonCalculate%1", "ImageButtonCalculate%1"),
+    {PerKind("ImageButtonCalculatePressureDrop", "ImageButtonCalculate%1", "ImageButtonCalculate%1",
+             "ImageButtonCalculate%1"),
      ImageCalculateWideArrow,
      {16, 16}},
     {Named("ImageButton%1FlowCalculatorCancel", P | L), ImageCancel, {16, 16}},
@@ -212,7 +212,8 @@ void ForEachText(const TFormMain& Form, std::span<const TTextRow> Rows, Apply&& 
             if (row.Control[Kind] == nullptr) {
                 continue;
             }
-            QString text = row.Translated ? Tr(row.Texts[kind]) : QString::fromLatin1(row.Texts[kind]);
+            QString text =
+                row.Translated ? Tr(row.Texts[kind]) : QString::fromLatin1(row.Texts[kind]);
             if (row.UpperCase) {
                 text = text.toUpper();
             }

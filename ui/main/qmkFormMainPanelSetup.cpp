@@ -66,9 +66,9 @@ const TFixedUnitList FixedUnitLists[] = {
 
 // Input texts that start at the leading edge.
 const TName LeftAlignedEdits[] = {
-    Named("Edit%1InternalRoughness"),   Named("Edit%1ElevationChange"),
+    Named("Edit%1InternalRoughness"),           Named("Edit%1ElevationChange"),
     Named("Edit%1InternalDiameter", P | F | L), Named("Edit%1PressureLossValue", F | D | L),
-    Named("Edit%1Length", P | F | D),   Named("Edit%1FlowValue", P | D | L)};
+    Named("Edit%1Length", P | F | D),           Named("Edit%1FlowValue", P | D | L)};
 
 } // namespace
 

@@ -32,8 +32,8 @@ using namespace qmk::resources;
 
 constexpr std::array<TPanelKindRecord, TEnumCalculationsCount> PanelKinds = {{
     {"Find Pressure", "Pressure", "Calculate Pressure Drop", "Load Find Pressure Calculation",
-     "Save Find Pressure Calculation", InputRowInternalDiameter, InputRowLength, InputRowFlow,
-     true, "ButtonCalculatePressureDrop", "ImageButtonCalculatePressureDrop",
+     "Save Find Pressure Calculation", InputRowInternalDiameter, InputRowLength, InputRowFlow, true,
+     "ButtonCalculatePressureDrop", "ImageButtonCalculatePressureDrop",
      "LabelButtonCalculatePressureDrop", "Button%1GasDatabases", "Labeldesktop%1Equation",
      "LabelButton%1Options", "ImageButton%1PipeFitting", "ImageButton%1Units", ImageSaveAs},
     {"Find Flow", "Flow", "Calculate Flow", "Load Find Flow Calculation",
@@ -43,14 +43,14 @@ constexpr std::array<TPanelKindRecord, TEnumCalculationsCount> PanelKinds = {{
      "ImageButton%1PipeFittings", "ImageButton%1Units", ImageSaveAsGray},
     {"Find Diameter", "Diameter", "Calculate Diameter", "Load Find Diameter Calculation",
      "Save Find Diameter Calculation", InputRowPressureLoss, InputRowLength, InputRowFlow, false,
-     "ButtonCalculate%1", "ImageButtonCalculate%1", "LabelButtonCalculate%1",
-     "Button%1GasDatabase", "LabelDesktop%1Equation", "Label%1Options", "ImageButton%1PipeFitting",
-     "Image%1Units", ImageSaveAsGray},
+     "ButtonCalculate%1", "ImageButtonCalculate%1", "LabelButtonCalculate%1", "Button%1GasDatabase",
+     "LabelDesktop%1Equation", "Label%1Options", "ImageButton%1PipeFitting", "Image%1Units",
+     ImageSaveAsGray},
     {"Find Length", "Length", "Calculate Length", "Load Find Length Calculation",
      "Save Find Length Calculation", InputRowInternalDiameter, InputRowPressureLoss, InputRowFlow,
      true, "ButtonCalculate%1", "ImageButtonCalculate%1", "LabelButtonCalculate%1",
-     "Button%1GasDatabase", "LabelDesktop%1Equation", "Label%1Options",
-     "ImageButton%1PipeFittings", "Image%1Units", ImageSaveAsGray},
+     "Button%1GasDatabase", "LabelDesktop%1Equation", "Label%1Options", "ImageButton%1PipeFittings",
+     "Image%1Units", ImageSaveAsGray},
 }};
 
 constexpr QRgb NoColour = 0x00000000;
@@ -149,8 +149,7 @@ QFrame* NewRectangle(QWidget* Parent, const QString& Name) {
     return rectangle;
 }
 
-QWidget* NewHighlight(QWidget* Parent, const QString& Name, QWidget* Control,
-                      QFrame** Highlight) {
+QWidget* NewHighlight(QWidget* Parent, const QString& Name, QWidget* Control, QFrame** Highlight) {
     auto* cell = new QWidget(Parent);
     auto* layout = new QGridLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -225,6 +224,7 @@ void FixInputGridColumns(QWidget* Content) {
         if (grid == nullptr || grid->columnMinimumWidth(0) != CaptionColumnWidth) {
             continue;
         }
+        bool hasButtonColumn = false;
         for (int index = 0; index < grid->count(); ++index) {
             int gridRow = 0;
             int column = 0;
@@ -235,6 +235,13 @@ void FixInputGridColumns(QWidget* Content) {
             if (cell != nullptr && columnSpan == 1 && widths[column] > 0) {
                 cell->setFixedWidth(widths[column]);
             }
+            hasButtonColumn = hasButtonColumn || column + columnSpan > 3;
+        }
+        if (!hasButtonColumn) {
+            // An empty column takes no spacing: hold its place so the row lines up.
+            auto* place = new QWidget(row);
+            place->setFixedSize(ButtonColumnWidth, 1);
+            grid->addWidget(place, 0, 3);
         }
     }
 }
@@ -276,9 +283,9 @@ void TExpanderButton::paintEvent(QPaintEvent* event) {
     chevron.moveTo(-5, -2.5);
     chevron.lineTo(0, 2.5);
     chevron.lineTo(5, -2.5);
-    QPen pen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::ButtonText),
-             2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText),
+        2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.drawPath(chevron);
 }
@@ -395,9 +402,8 @@ void TFormMain::BuildPanelHeader(TCalculationPanel& Panel, QWidget* Parent) {
     row->addLayout(titles, 1);
 
     const QSize tool(26, 26);
-    Panel.LoadButton =
-        NewToolButton(centred, name("SpeedButton%1Load"), name("Image%1Load"), ImageOpen,
-                      QSize(16, 16), tool);
+    Panel.LoadButton = NewToolButton(centred, name("SpeedButton%1Load"), name("Image%1Load"),
+                                     ImageOpen, QSize(16, 16), tool);
     Panel.SaveButton = NewToolButton(centred, name("SpeedButton%1Save"), name("Image%1Save"),
                                      record.SaveImageEntry, QSize(16, 16), tool);
     Panel.ScreenshotButton =
@@ -420,8 +426,7 @@ void TFormMain::BuildPanelHeader(TCalculationPanel& Panel, QWidget* Parent) {
     headerGrid->addWidget(centred, 0, 0);
 }
 
-void TFormMain::BuildPanelInputs(TCalculationPanel& Panel, QWidget* Content,
-                                 QVBoxLayout* Column) {
+void TFormMain::BuildPanelInputs(TCalculationPanel& Panel, QWidget* Content, QVBoxLayout* Column) {
     const TEnumCalculations kind = Panel.Kind;
     const TPanelKindRecord& record = PanelKind(kind);
     const auto name = [kind](const char* pattern) { return ControlName(kind, pattern); };
@@ -444,10 +449,9 @@ void TFormMain::BuildPanelInputs(TCalculationPanel& Panel, QWidget* Content,
                                       "Rectangle%1InternalDiameterHighlight", "Internal Diameter");
             Panel.InternalDiameterEdit = row.Edit;
             Panel.InternalDiameterUnits = row.Units;
-            Panel.InternalDiameterButton =
-                AddRowButton(grid, 0, kind, "Button%1InternalDiameter",
-                             "ImageButton%1InternalDiameter", ImageDiameter,
-                             "LabelButton%1InternalDiameter");
+            Panel.InternalDiameterButton = AddRowButton(
+                grid, 0, kind, "Button%1InternalDiameter", "ImageButton%1InternalDiameter",
+                ImageDiameter, "LabelButton%1InternalDiameter");
         } else if (rowKind == InputRowLength) {
             grid = AddInputRow(Column, Content, name("Layout%1Length"));
             TEditRow row = AddEditRow(grid, 0, kind, "Label%1Length", "Edit%1Length",
@@ -456,26 +460,25 @@ void TFormMain::BuildPanelInputs(TCalculationPanel& Panel, QWidget* Content,
             Panel.LengthUnits = row.Units;
         } else {
             grid = AddInputRow(Column, Content, name("Layout%1PressureLoss"));
-            TEditRow row =
-                AddEditRow(grid, 0, kind, "Label%1PressureLoss", "Edit%1PressureLossValue",
-                           "ComboBox%1PressureLossUnits", "Rectangle%1PressureLossValueHighlight",
-                           "Pressure Loss");
+            TEditRow row = AddEditRow(grid, 0, kind, "Label%1PressureLoss",
+                                      "Edit%1PressureLossValue", "ComboBox%1PressureLossUnits",
+                                      "Rectangle%1PressureLossValueHighlight", "Pressure Loss");
             Panel.PressureLossEdit = row.Edit;
             Panel.PressureLossUnits = row.Units;
         }
     }
     // The fittings button closes the pipe's third row, with the count of fittings under it.
     Panel.PipeFittingsButton =
-        AddRowButton(grid, 0, kind, "Button%1PipeFittings", record.PipeFittingsImage,
-                     ImageFittings, "LabelButton%1PipeFittings");
+        AddRowButton(grid, 0, kind, "Button%1PipeFittings", record.PipeFittingsImage, ImageFittings,
+                     "LabelButton%1PipeFittings");
     Panel.PipeFittingsLabel = NewLabel(grid->parentWidget(), name("Label%1PipeFittings"), {}, 11);
     Panel.PipeFittingsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(Panel.PipeFittingsLabel, 1, 1, 1, 3);
 
     grid = AddInputRow(Column, Content, name("Layout%1ElevationChange"));
-    TEditRow elevation = AddEditRow(grid, 0, kind, "Label%1ElevationChange",
-                                    "Edit%1ElevationChange", "ComboBox%1ElevationChangeUnits",
-                                    nullptr, "Elevation Change");
+    TEditRow elevation =
+        AddEditRow(grid, 0, kind, "Label%1ElevationChange", "Edit%1ElevationChange",
+                   "ComboBox%1ElevationChangeUnits", nullptr, "Elevation Change");
     Panel.ElevationChangeEdit = elevation.Edit;
     Panel.ElevationChangeUnits = elevation.Units;
     {
@@ -483,8 +486,8 @@ void TFormMain::BuildPanelInputs(TCalculationPanel& Panel, QWidget* Content,
         auto* cellLayout = new QHBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);
         cellLayout->setSpacing(3);
-        cellLayout->addWidget(NewImage(cell, name("ImageComboBox%1ElevationChange"),
-                                       ImageElevation, QSize(16, 16)));
+        cellLayout->addWidget(
+            NewImage(cell, name("ImageComboBox%1ElevationChange"), ImageElevation, QSize(16, 16)));
         Panel.ElevationChangeType =
             NewComboBox(cell, name("ComboBox%1ElevationChange"), Tr("Elevation Change"));
         cellLayout->addWidget(Panel.ElevationChangeType, 1);
@@ -576,9 +579,9 @@ void TFormMain::BuildPanelInputs(TCalculationPanel& Panel, QWidget* Content,
     }
 
     grid = AddInputRow(Column, Content, name("Layout%1PressureValue"), &Panel.PressureRow);
-    TEditRow pressure = AddEditRow(grid, 0, kind, "Label%1PressureValueTitle",
-                                   "Edit%1PressureValue", "ComboBox%1PressureUnits",
-                                   "Rectangle%1PressureValueHighlight", "Pressure");
+    TEditRow pressure =
+        AddEditRow(grid, 0, kind, "Label%1PressureValueTitle", "Edit%1PressureValue",
+                   "ComboBox%1PressureUnits", "Rectangle%1PressureValueHighlight", "Pressure");
     Panel.PressureEdit = pressure.Edit;
     Panel.PressureUnits = pressure.Units;
 
@@ -643,8 +646,7 @@ void TFormMain::BuildPanelFlowRows(TCalculationPanel& Panel, QWidget* Content,
             Panel.FlowExpander->setObjectName(name("SpeedButton%1FlowExpander"));
             Panel.FlowExpander->setAccessibleName(Tr("Flow Rate Calculator"));
             captionLayout->addWidget(Panel.FlowExpander);
-            Panel.FlowExpanderTabStop =
-                NewTabStopEdit(caption, name("Edit%1FlowExpanderTabStop"));
+            Panel.FlowExpanderTabStop = NewTabStopEdit(caption, name("Edit%1FlowExpanderTabStop"));
             captionLayout->addWidget(Panel.FlowExpanderTabStop);
         }
         Panel.FlowLabel->setParent(caption);
@@ -669,9 +671,9 @@ void TFormMain::BuildPanelFlowRows(TCalculationPanel& Panel, QWidget* Content,
 
     // The flow-rate calculator: a velocity gives the flow at the start of the pipe.
     grid = AddInputRow(hostColumn, host, name("Layout%1FlowCalculator"), &Panel.FlowCalculator);
-    TEditRow velocity = AddEditRow(grid, 0, kind, "Label%1Velocity",
-                                   "Edit%1FlowCalculatorVelocityValue",
-                                   "ComboBox%1FlowCalculatorVelocityUnits", nullptr, "Velocity");
+    TEditRow velocity =
+        AddEditRow(grid, 0, kind, "Label%1Velocity", "Edit%1FlowCalculatorVelocityValue",
+                   "ComboBox%1FlowCalculatorVelocityUnits", nullptr, "Velocity");
     Panel.VelocityEdit = velocity.Edit;
     Panel.VelocityUnits = velocity.Units;
     QFrame* result = NewRectangle(Panel.FlowCalculator, name("Rectangle%1FlowCalculatorFlowValue"));
@@ -776,8 +778,8 @@ QWidget* TFormMain::CreateCalculationPanel(TEnumCalculations Kind) {
     panel.TestModeButtons = new QWidget(inputs);
     panel.TestModeButtons->setObjectName(name("Layout%1TestModeButtons"));
     auto* testLayout = new QHBoxLayout(panel.TestModeButtons);
-    testLayout->addWidget(NewLabel(panel.TestModeButtons,
-                                   name("Label%1TestModeCopyToOtherCalcsAndExecute")));
+    testLayout->addWidget(
+        NewLabel(panel.TestModeButtons, name("Label%1TestModeCopyToOtherCalcsAndExecute")));
     panel.TestModeButtons->hide();
     column->addWidget(panel.TestModeButtons);
     panel.PipeDetailsScrollBoxPadding =

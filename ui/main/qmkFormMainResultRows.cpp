@@ -69,15 +69,26 @@ struct TRowSpec {
 };
 
 // A line with title, value and units labels named after one field of the rows.
-constexpr TLineSpec Field(const char* Title, const char* Value, const char* Units,
-                          const char* Text, unsigned Kinds = PFDL, const char* Layout = nullptr) {
-    return {Named(Layout, Kinds),   Named(Title, Kinds), Text, Named(Value, Kinds),
-            Named(Units, Kinds), {},                  {},   nullptr};
+constexpr TLineSpec Field(const char* Title, const char* Value, const char* Units, const char* Text,
+                          unsigned Kinds = PFDL, const char* Layout = nullptr) {
+    return {Named(Layout, Kinds),
+            Named(Title, Kinds),
+            Text,
+            Named(Value, Kinds),
+            Named(Units, Kinds),
+            {},
+            {},
+            nullptr};
 }
 
 constexpr TLineSpec MethodDetails[] = {
-    {Named("Layout%1ResultsEfficiencyDrag"), Named("Label%1ResultsPipelineEfficiencyTitle"),
-     nullptr, Named("Label%1ResultsPipelineEfficiencyValue"), {}, {}, {},
+    {Named("Layout%1ResultsEfficiencyDrag"),
+     Named("Label%1ResultsPipelineEfficiencyTitle"),
+     nullptr,
+     Named("Label%1ResultsPipelineEfficiencyValue"),
+     {},
+     {},
+     {},
      "Pipeline Efficiency"},
     {{},
      PerKind("Label%1ResultsZCompressiblityModel", "Label%1ResultsZCompressiblityModel",
@@ -106,8 +117,7 @@ constexpr TLineSpec FluidDetails[] = {
     Field("Label%1ResultsFluidDensityTitle", "Label%1ResultsFluidDensityValue",
           "Label%1ResultsFluidDensityUnits", "Density", PFDL, "Layout%1ResultsFluidDensity"),
     Field("Label%1ResultsFluidViscosityTitle", "Label%1ResultsFluidViscosityValue",
-          "Label%1ResultsFluidViscosityUnits", "Viscosity", PFDL,
-          "Layout%1ResultsFluidViscosity"),
+          "Label%1ResultsFluidViscosityUnits", "Viscosity", PFDL, "Layout%1ResultsFluidViscosity"),
 };
 constexpr TLineSpec DefinedPressureDetails[] = {
     Field("Label%1ResultsCompressedDensityTitle", "Label%1ResultsCompressedDensityValue",
@@ -118,10 +128,22 @@ constexpr TLineSpec DefinedPressureDetails[] = {
           "Label%1ResultsAtmosphericPressureUnits", "Atmosphere"),
 };
 constexpr TLineSpec FlowDetails[] = {
-    {{}, Named("Label%1ResultsFlow2Title"), nullptr, Named("Label%1ResultsFlow2Value"),
-     Named("Label%1ResultsFlow2Units"), {}, {}, "Second Flow"},
-    {{}, Named("Label%1ResultsFlow3Title"), nullptr, Named("Label%1ResultsFlow3Value"),
-     Named("Label%1ResultsFlow3Units"), {}, {}, "Third Flow"},
+    {{},
+     Named("Label%1ResultsFlow2Title"),
+     nullptr,
+     Named("Label%1ResultsFlow2Value"),
+     Named("Label%1ResultsFlow2Units"),
+     {},
+     {},
+     "Second Flow"},
+    {{},
+     Named("Label%1ResultsFlow3Title"),
+     nullptr,
+     Named("Label%1ResultsFlow3Value"),
+     Named("Label%1ResultsFlow3Units"),
+     {},
+     {},
+     "Third Flow"},
 };
 constexpr TLineSpec VelocityDetails[] = {
     Field("Label%1ResultsEntryVelocityTitle", "Label%1ResultsEntryVelocityValue",
@@ -180,7 +202,13 @@ constexpr TRowSpec AnswerRow(unsigned Kinds, const char* Layout, const char* Rec
             FillResult,
             2,
             5,
-            {{}, Named(Title, Kinds), Text, Named(Value, Kinds), {}, Named(UnitsBox, Kinds), {},
+            {{},
+             Named(Title, Kinds),
+             Text,
+             Named(Value, Kinds),
+             {},
+             Named(UnitsBox, Kinds),
+             {},
              nullptr}};
 }
 
@@ -189,7 +217,13 @@ constexpr TRowSpec AnswerRow(unsigned Kinds, const char* Layout, const char* Rec
 const TRowSpec ResultRows[] = {
     {ResultsRowMethodOfCalculation, PFDL, Named("Layout%1ResultsMethodOfCalc"),
      Named("Rectangle%1ResultsCalculationMethod"), FillInputEcho, 2, 0,
-     TLineSpec{{}, {}, nullptr, Named("Label%1ResultsMethodOfCalculationValue"), {}, {}, {},
+     TLineSpec{{},
+               {},
+               nullptr,
+               Named("Label%1ResultsMethodOfCalculationValue"),
+               {},
+               {},
+               {},
                "Method of Calculation"},
      MethodDetails, Named("Layout%1ResultsMethodOfCalculation"),
      Named("SpeedButton%1ResultsMethodOfCalculationExpander"),
@@ -218,8 +252,8 @@ const TRowSpec ResultRows[] = {
                    "Label%1ResultsElevationChangeUnits", "Elevation Change")),
     {ResultsRowFluid, PFDL, Named("Layout%1ResultsFluid"), Named("Rectangle%1ResultsFluid"),
      FillInputEcho, 2, 0,
-     Field("Label%1ResultsFluidTitle", "Label%1ResultsFluidValue", nullptr, "Fluid"),
-     FluidDetails, Named("Layout%1ResultsFluidName"), Named("SpeedButton%1ResultsFluidExpander"),
+     Field("Label%1ResultsFluidTitle", "Label%1ResultsFluidValue", nullptr, "Fluid"), FluidDetails,
+     Named("Layout%1ResultsFluidName"), Named("SpeedButton%1ResultsFluidExpander"),
      Named("Edit%1ResultsFluidExpanderTabStop")},
     {ResultsRowDefinedFluidPressure, PFDL, Named("Layout%1ResultsDefinedPressure"),
      Named("Rectangle%1ResultsFluidPressure"), FillInputEcho, 2, 0,
@@ -238,21 +272,21 @@ const TRowSpec ResultRows[] = {
     PlainRow(F, "Layout%1ResultsPressureLoss", "Rectangle%1ResultsFlow", FillInputEcho, 2,
              Field("Label%1ResultsPressureLossTitle", "Label%1ResultsPressureLossValue",
                    "Label%1ResultsPressureLossUnits", "Pressure Loss", F)),
-    PlainRow(PFDL, "Layout%1ResultsFlowType", "Rectangle%1ResultsFlowType", FillResult, 0,
-             Field("Label%1ResultsFlowTypeTitle", "Label%1ResultsFlowTypeValue", nullptr,
-                   "Flow Type")),
-    PlainRow(PFDL, "Layout%1ResultsReynoldsNumber", "Rectangle%1ResultsReynoldsNumber",
-             FillResult, 2,
+    PlainRow(
+        PFDL, "Layout%1ResultsFlowType", "Rectangle%1ResultsFlowType", FillResult, 0,
+        Field("Label%1ResultsFlowTypeTitle", "Label%1ResultsFlowTypeValue", nullptr, "Flow Type")),
+    PlainRow(PFDL, "Layout%1ResultsReynoldsNumber", "Rectangle%1ResultsReynoldsNumber", FillResult,
+             2,
              Field("Label%1ResultsReynoldsNumberTitle", "Label%1ResultsReynoldsNumberValue",
                    nullptr, "Reynolds Number")),
-    PlainRow(PFDL, "Layout%1ResultsFrictionFactor", "Rectangle%1ResultsFrictionFactor",
-             FillResult, 2,
+    PlainRow(PFDL, "Layout%1ResultsFrictionFactor", "Rectangle%1ResultsFrictionFactor", FillResult,
+             2,
              Field("Label%1ResultsFrictionFactorTitle", "Label%1ResultsFrictionFactorValue",
                    nullptr, "Friction Factor")),
     PlainRow(PFDL, "Layout%1ResultsTransmissionFactor", "Rectangle%1ResultsTransmissionFactor",
              FillResult, 2,
-             Field("Label%1ResultsTransmissionFactorTitle",
-                   "Label%1ResultsTransmissionFactorValue", nullptr, "Transmission Factor")),
+             Field("Label%1ResultsTransmissionFactorTitle", "Label%1ResultsTransmissionFactorValue",
+                   nullptr, "Transmission Factor")),
     {ResultsRowFluidVelocity, PFDL, Named("Layout%1ResultsFluidVelocity"),
      Named("Rectangle%1ResultsFluidVelocity"), FillResult, 2, 0,
      Field("Label%1ResultsFluidVelocityTitle", "Label%1ResultsFluidVelocityValue",
@@ -269,32 +303,37 @@ const TRowSpec ResultRows[] = {
      Named("Edit%1ResultsFluidPressureExpanderTabStop")},
     {ResultsRowExitFlow, P | D | L, Named("Layout%1ResultsFlowExpandable", P | D | L),
      Named("Rectangle%1ResultsExitFlowExpander", P | D | L), FillResult, 2, 0,
-     TLineSpec{{},
-               PerKind("Label%1ResultsExitFlowExpander", nullptr,
-                       "Label%1ResultsExitFlowExpanderTitle",
-                       "Label%1ResultsExitFlowExpanderTitle"),
-               "Exit Flow",
-               PerKind("Label%1ResultsExitCompressedFlowValueExpander", nullptr,
-                       "Label%1ResultsExitFlowExpanderValue",
-                       "Label%1ResultsExitFlowExpanderValue"),
-               Named("Label%1ResultsExitFlowExpanderUnits", P | D | L),
-               {},
-               Named("Label%1ResultsExitFlowTypeExpander", P | D | L),
-               nullptr},
+     TLineSpec{
+         {},
+         PerKind("Label%1ResultsExitFlowExpander", nullptr, "Label%1ResultsExitFlowExpanderTitle",
+                 "Label%1ResultsExitFlowExpanderTitle"),
+         "Exit Flow",
+         PerKind("Label%1ResultsExitCompressedFlowValueExpander", nullptr,
+                 "Label%1ResultsExitFlowExpanderValue", "Label%1ResultsExitFlowExpanderValue"),
+         Named("Label%1ResultsExitFlowExpanderUnits", P | D | L),
+         {},
+         Named("Label%1ResultsExitFlowTypeExpander", P | D | L),
+         nullptr},
      ExitFlowDetails, Named("Layout%1ResultExitFlowExpander", P | D | L),
      Named("SpeedButton%1ResultsFlowExpander", P | D | L),
      Named("Edit%1ResultsExitFlowExpanderTabStop", P | D | L)},
     PlainRow(PFDL, "Layout%1ResultsFrictionLoss", "Rectangle%1ResultsFrictionLoss", FillResult, 2,
              Field("Label%1ResultsFrictionLossTitle", "Label%1ResultsFrictionLossValue",
                    "Label%1ResultsFrictionLossUnits", "Friction Loss")),
-    {ResultsRowFittings, PFDL, Named("Layout%1ResultsFittingLoss"),
-     Named("Rectangle%1ResultFittingLoss"), FillResult, 0, 0,
+    {ResultsRowFittings,
+     PFDL,
+     Named("Layout%1ResultsFittingLoss"),
+     Named("Rectangle%1ResultFittingLoss"),
+     FillResult,
+     0,
+     0,
      Field("Label%1ResultsFittingLossTitle", "Label%1ResultsFittingLossValue",
            "Label%1ResultsFittingLossUnits", "Fittings Loss"),
-     {}, Named("Layout%1ResultsFittingLossTotal"), Named("SpeedButton%1ResultsFittingsExpander"),
+     {},
+     Named("Layout%1ResultsFittingLossTotal"),
+     Named("SpeedButton%1ResultsFittingsExpander"),
      Named("Edit%1ResultsFittingLossExpanderTabStop")},
-    PlainRow(PFDL, "Layout%1ResultsElevationLoss", "Rectangle%1ResultsElevationLoss", FillResult,
-             0,
+    PlainRow(PFDL, "Layout%1ResultsElevationLoss", "Rectangle%1ResultsElevationLoss", FillResult, 0,
              Field("Label%1ResultsElevationLossTitle", "Label%1ResultsElevationLossValue",
                    "Label%1ResultsElevationLossUnits", "Elevation Loss")),
     AnswerRow(P, "Layout%1ResultsTotalPressureDrop", "Rectangle%1ResultsTotalPressureDrop",
@@ -365,11 +404,21 @@ TResultLine BuildLine(QWidget* Parent, QHBoxLayout* Line, TEnumCalculations Kind
         if (line.Title == nullptr) {
             line.Value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
-        Line->addWidget(line.Value, 1);
-    }
-    if (Spec.Caption[Kind] != nullptr) {
-        line.Caption = NewLabel(Parent, ControlName(Kind, Spec.Caption));
-        Line->addWidget(line.Caption);
+        if (Spec.Caption[Kind] != nullptr) {
+            // The small caption stands under the value.
+            auto* stack = new QWidget(Parent);
+            auto* stackLayout = new QVBoxLayout(stack);
+            stackLayout->setContentsMargins(0, 0, 0, 0);
+            stackLayout->setSpacing(0);
+            line.Value->setParent(stack);
+            stackLayout->addWidget(line.Value);
+            line.Caption = NewLabel(stack, ControlName(Kind, Spec.Caption));
+            line.Caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            stackLayout->addWidget(line.Caption);
+            Line->addWidget(stack, 1);
+        } else {
+            Line->addWidget(line.Value, 1);
+        }
     }
     if (Spec.UnitsBox[Kind] != nullptr) {
         line.UnitsBox = NewComboBox(Parent, ControlName(Kind, Spec.UnitsBox), titleText);
@@ -488,10 +537,9 @@ void TFormMain::BuildResultRow(TCalculationPanel& Panel, QWidget* Parent, QVBoxL
         }
     }
     if (spec.Index == ResultsRowMethodOfCalculation) {
-        Panel.ResultsOptionsButton =
-            NewToolButton(summary, name(Named("SpeedButton%1ResultsOptions")),
-                          name(Named("Image%1ResultsOptions")), ImageOptions, QSize(48, 48),
-                          QSize(26, 26));
+        Panel.ResultsOptionsButton = NewToolButton(
+            summary, name(Named("SpeedButton%1ResultsOptions")),
+            name(Named("Image%1ResultsOptions")), ImageOptions, QSize(48, 48), QSize(26, 26));
         if (auto* image = Panel.ResultsOptionsButton->findChild<QLabel*>()) {
             image->setFixedSize(20, 20);
         }
@@ -540,8 +588,7 @@ void TFormMain::BuildFittingRows(TCalculationPanel& Panel, QWidget* Lines, QWidg
         line->setObjectName(name(QString::fromLatin1(layout)));
         QHBoxLayout* lineLayout = NewLineLayout(line);
         lineLayout->addSpacing(DetailIndent);
-        Panel.Lines.push_back(BuildLine(line, lineLayout, kind,
-                                        Field(title, value, units, text)));
+        Panel.Lines.push_back(BuildLine(line, lineLayout, kind, Field(title, value, units, text)));
         line->setGeometry(0, y, 0, RowHeight);
         y += RowHeight;
     };
@@ -623,9 +670,9 @@ void TFormMain::BuildResultsPanel(TCalculationPanel& Panel, QWidget* Parent) {
         auto* inside = new QHBoxLayout(Panel.ResultsCloseToolButton);
         inside->setContentsMargins(4, 2, 6, 2);
         inside->setSpacing(4);
-        QLabel* image = NewImage(Panel.ResultsCloseToolButton,
-                                 name("Image%1ResultsToolbarCloseResults"), ImageClose,
-                                 QSize(48, 48));
+        QLabel* image =
+            NewImage(Panel.ResultsCloseToolButton, name("Image%1ResultsToolbarCloseResults"),
+                     ImageClose, QSize(48, 48));
         image->setFixedSize(24, 24);
         inside->addWidget(image);
         QLabel* text = NewLabel(Panel.ResultsCloseToolButton,
@@ -648,12 +695,12 @@ void TFormMain::BuildResultsPanel(TCalculationPanel& Panel, QWidget* Parent) {
     Panel.ResultsPDFButton =
         NewToolButton(toolbar, name("SpeedButton%1ResultsToolbarPDF"),
                       name("Image%1ResultsToolbarPDF"), ImagePDF, QSize(16, 16), tool);
-    Panel.ResultsCopyButton = NewToolButton(toolbar, name("SpeedButton%1ResultsToolbarCopy"),
-                                            name("Image%1ResultsToolbarCopy"),
-                                            ImageCopyCalculation, QSize(16, 16), tool);
-    Panel.ResultsDecimalsButton = NewToolButton(toolbar, name("SpeedButton%1ResultsToolbarDecimals"),
-                                                name("Image%1ResultsDecimals"),
-                                                ImageResultsDecimals, QSize(16, 16), tool);
+    Panel.ResultsCopyButton =
+        NewToolButton(toolbar, name("SpeedButton%1ResultsToolbarCopy"),
+                      name("Image%1ResultsToolbarCopy"), ImageCopyCalculation, QSize(16, 16), tool);
+    Panel.ResultsDecimalsButton =
+        NewToolButton(toolbar, name("SpeedButton%1ResultsToolbarDecimals"),
+                      name("Image%1ResultsDecimals"), ImageResultsDecimals, QSize(16, 16), tool);
     for (QToolButton* button : {Panel.ResultsExcelButton, Panel.ResultsPDFButton,
                                 Panel.ResultsCopyButton, Panel.ResultsDecimalsButton}) {
         toolbarLayout->addWidget(button);
@@ -692,8 +739,8 @@ void TFormMain::BuildResultsPanel(TCalculationPanel& Panel, QWidget* Parent) {
     Panel.ResultsCloseButton =
         NewImageButton(close, name("Button%1ResultsClose"), name("ImageButton%1ResultsClose"),
                        ImageClose, QSize(48, 48), name("LabelButton%1ResultsClose"));
-    if (auto* image = Panel.ResultsCloseButton->findChild<QLabel*>(
-            name("ImageButton%1ResultsClose"))) {
+    if (auto* image =
+            Panel.ResultsCloseButton->findChild<QLabel*>(name("ImageButton%1ResultsClose"))) {
         image->setFixedSize(20, 20);
     }
     Panel.ResultsCloseButton->setMinimumHeight(34);
@@ -746,9 +793,9 @@ void TFormMain::InitialiseCalculationRowLayout(TEnumCalculations Kind) {
     TCalculationPanel& panel = gPanels[Kind];
     for (const TResultRowLayout& row : panel.RowLayouts) {
         SetRowLayoutHeight(row.Layout, row.Extra, row.TopMargin);
-        if (QWidget* centred = row.Layout->findChild<QWidget*>(
-                row.Layout->objectName() + QStringLiteral("Centered"),
-                Qt::FindDirectChildrenOnly)) {
+        if (QWidget* centred = row.Layout->findChild<QWidget*>(row.Layout->objectName() +
+                                                                   QStringLiteral("Centered"),
+                                                               Qt::FindDirectChildrenOnly)) {
             centred->setFixedHeight(row.Layout->height() - row.TopMargin);
         }
     }

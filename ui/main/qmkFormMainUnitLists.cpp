@@ -69,8 +69,7 @@ QLabel* Label(const TFormMain& Form, TEnumCalculations Kind, const char* Pattern
 }
 
 // Runs a selection; any failure shows the member's own message and is dropped.
-template <class Selection>
-void SelectGuarded(const std::string& Message, Selection&& Select) {
+template <class Selection> void SelectGuarded(const std::string& Message, Selection&& Select) {
     try {
         Select();
     } catch (const std::exception&) {
@@ -131,10 +130,9 @@ double TFormMain::GetPressureEditValue(TEnumCalculations Kind) {
     const TAttributeInputRule& rule = AttributeInputRules[AttributePressure];
     bool ok = false;
     double value = 0;
-    GetEditConvertedPressure(edit, calculation->PressureUnit, unt_Bar_G, ok, value,
-                             calculation->Fluid.density_kgs_m3,
-                             calculation->AtmosphericPressure_bar_a, 6, false,
-                             rule.NegativeAccepted, rule.ZeroAccepted);
+    GetEditConvertedPressure(
+        edit, calculation->PressureUnit, unt_Bar_G, ok, value, calculation->Fluid.density_kgs_m3,
+        calculation->AtmosphericPressure_bar_a, 6, false, rule.NegativeAccepted, rule.ZeroAccepted);
     return ok ? value : 0;
 }
 
@@ -210,12 +208,10 @@ void TFormMain::PopulateFormComboBoxInternalDiameterUnit(TEnumCalculations Kind)
     }
     const bool result = Kind == CalculationFindDiameter;
     SelectGuarded("PopulateFormComboBoxInternalDiameterUnit - failed to set unit value", [&] {
-        SetComboBoxUnitValue(result ? gPanels[Kind].ResultsDiameterUnits
-                                    : gPanels[Kind].InternalDiameterUnits,
-                             UnitOfDiameter,
-                             result ? calculation->ResultsDiameterUnit
-                                    : calculation->InternalDiameterUnit,
-                             true);
+        SetComboBoxUnitValue(
+            result ? gPanels[Kind].ResultsDiameterUnits : gPanels[Kind].InternalDiameterUnits,
+            UnitOfDiameter,
+            result ? calculation->ResultsDiameterUnit : calculation->InternalDiameterUnit, true);
     });
 }
 
@@ -226,10 +222,9 @@ void TFormMain::PopulateFormComboBoxLengthUnit(TEnumCalculations Kind) {
     }
     const bool result = Kind == CalculationFindLength;
     SelectGuarded("PopulateFormComboBoxLengthUnit - failed to set unit value", [&] {
-        SetComboBoxUnitValue(result ? gPanels[Kind].ResultsLengthUnits : gPanels[Kind].LengthUnits,
-                             UnitOfLength,
-                             result ? calculation->ResultsLengthUnit : calculation->LengthUnit,
-                             true);
+        SetComboBoxUnitValue(
+            result ? gPanels[Kind].ResultsLengthUnits : gPanels[Kind].LengthUnits, UnitOfLength,
+            result ? calculation->ResultsLengthUnit : calculation->LengthUnit, true);
     });
 }
 
@@ -252,8 +247,8 @@ void TFormMain::PopulateFormComboBoxFlowRateUnit(TEnumCalculations Kind, TUnit T
     }
     const bool gas = calculation->Fluid.FluidIsGas;
     const char* typeName = "";
-    if (static_cast<unsigned>(TheFlowRateType) < (gas ? GasFlowTypeNames.size()
-                                                      : LiquidFlowTypeNames.size())) {
+    if (static_cast<unsigned>(TheFlowRateType) <
+        (gas ? GasFlowTypeNames.size() : LiquidFlowTypeNames.size())) {
         typeName = gas ? GasFlowTypeNames[TheFlowRateType] : LiquidFlowTypeNames[TheFlowRateType];
     }
     const std::string message =
@@ -267,16 +262,16 @@ void TFormMain::PopulateFormComboBoxFlowRateUnit(TEnumCalculations Kind, TUnit T
                 SetComboBoxUnitValue(panel.ResultsMassFlowUnits, UnitOfMassFlow, TheFlowRateUnit,
                                      true);
             } else if (TheFlowRateType == GasFlow) {
-                SetComboBoxUnitValue(panel.ResultsStandardFlowUnits, UnitOfGasFlow,
-                                     TheFlowRateUnit, true);
+                SetComboBoxUnitValue(panel.ResultsStandardFlowUnits, UnitOfGasFlow, TheFlowRateUnit,
+                                     true);
             } else if (gas) {
                 SetComboBoxUnitValue(panel.ResultsFlowEntryCompressedUnits, UnitOfFlowGases,
                                      TheFlowRateUnit, true);
                 SetComboBoxUnitValue(panel.ResultsFlowExitCompressedUnits, UnitOfFlowGases,
                                      TheFlowRateUnit, true);
             } else {
-                SetComboBoxUnitValue(panel.ResultsVolumeFlowUnits, UnitOfFlowAll,
-                                     TheFlowRateUnit, true);
+                SetComboBoxUnitValue(panel.ResultsVolumeFlowUnits, UnitOfFlowAll, TheFlowRateUnit,
+                                     true);
             }
             return;
         }
@@ -377,8 +372,7 @@ void TFormMain::PopulateFormLengthUnit(TEnumCalculations Kind, TEnumCalculationM
     }
 }
 
-void TFormMain::PopulateFormElevationChangeUnit(TEnumCalculations Kind,
-                                                TEnumCalculationMode Mode) {
+void TFormMain::PopulateFormElevationChangeUnit(TEnumCalculations Kind, TEnumCalculationMode Mode) {
     const TCalculation* calculation = CalculationOf(Kind);
     if (calculation == nullptr || !IsMode(Mode)) {
         return;
@@ -401,9 +395,9 @@ void TFormMain::PopulateFormPressureUnit(TEnumCalculations Kind, TEnumCalculatio
         return;
     }
     const std::string name = GetPressureUnitName(calculation->PressureUnit);
-    for (const char* pattern : {"Label%1ResultsDefinedFluidPressureUnits",
-                                "Label%1ResultsEntryPressureUnits",
-                                "Label%1ResultsExitPressureUnits"}) {
+    for (const char* pattern :
+         {"Label%1ResultsDefinedFluidPressureUnits", "Label%1ResultsEntryPressureUnits",
+          "Label%1ResultsExitPressureUnits"}) {
         SetText(Label(*this, Kind, pattern), name);
     }
     SetText(Label(*this, Kind, "Label%1ResultsPressureUnits"),

@@ -59,9 +59,9 @@ void TFormMain::FillComboBoxPressureLossUnits(TEnumCalculations Kind) {
         return;
     }
     try {
-        RefillUnitComboBox(GetPressureLossUnitsComboBox(Kind),
-                           calculation->Fluid.FluidIsGas ? UnitOfGasPressureLoss
-                                                         : UnitOfPressureLoss);
+        RefillUnitComboBox(GetPressureLossUnitsComboBox(Kind), calculation->Fluid.FluidIsGas
+                                                                   ? UnitOfGasPressureLoss
+                                                                   : UnitOfPressureLoss);
     } catch (const std::exception&) {
         // A list that cannot be refilled keeps what it had; nothing to tell the user.
     }
@@ -88,8 +88,7 @@ void TFormMain::ProcessUnitsSystemChange(TEnumCalculations Kind) {
         return;
     }
     // Only units change: every stored value stays as it is, shown again in the new units.
-    calculation->UnitsSystem =
-        box->currentIndex() == 1 ? UnitsSystemImperial : UnitsSystemMetric;
+    calculation->UnitsSystem = box->currentIndex() == 1 ? UnitsSystemImperial : UnitsSystemMetric;
     calculation->SetAllUnitsForUnitsSystem();
     PopulateFormComboBoxUnitsSystem(Kind);
     PopulateFormCalculationInputs(Kind, false);

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QToolButton>
@@ -43,6 +44,30 @@ private:
     std::function<void()> handler_;
 };
 
+// Calls its handler when the watched control is clicked (pressed and released over it); for
+// labels, which take no click of their own.
+class TClickFilter : public QObject {
+public:
+    TClickFilter(QObject* owner, std::function<void()> handler)
+        : QObject(owner), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            const auto* release = static_cast<QMouseEvent*>(event);
+            if (widget->rect().contains(release->position().toPoint())) {
+                handler_();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
 // The property of a listed combo box that tells whether its change handler is attached.
 constexpr const char* ChangeAttachedProperty = "qmkChangeHandlerAttached";
 
@@ -51,16 +76,21 @@ std::vector<QComboBox*> ListedComboBoxes(const TCalculationPanel& Panel,
                                          TEnumCalculationMode Mode) {
     std::vector<QComboBox*> boxes;
     if (Mode == CalculationModeEdit) {
-        boxes = {Panel.UnitsSystem,          Panel.InternalRoughnessUnits,
-                 Panel.InternalDiameterUnits, Panel.PressureLossUnits,
-                 Panel.LengthUnits,          Panel.ElevationChangeUnits,
-                 Panel.ElevationChangeType,  Panel.PressureUnits,
-                 Panel.FlowUnits,            Panel.FlowRateType};
+        boxes = {Panel.UnitsSystem,
+                 Panel.InternalRoughnessUnits,
+                 Panel.InternalDiameterUnits,
+                 Panel.PressureLossUnits,
+                 Panel.LengthUnits,
+                 Panel.ElevationChangeUnits,
+                 Panel.ElevationChangeType,
+                 Panel.PressureUnits,
+                 Panel.FlowUnits,
+                 Panel.FlowRateType};
     } else {
-        boxes = {Panel.ResultsTotalPressureDropUnits,   Panel.ResultsFlowEntryCompressedUnits,
-                 Panel.ResultsFlowExitCompressedUnits,  Panel.ResultsVolumeFlowUnits,
-                 Panel.ResultsMassFlowUnits,            Panel.ResultsStandardFlowUnits,
-                 Panel.ResultsDiameterUnits,            Panel.ResultsLengthUnits};
+        boxes = {Panel.ResultsTotalPressureDropUnits,  Panel.ResultsFlowEntryCompressedUnits,
+                 Panel.ResultsFlowExitCompressedUnits, Panel.ResultsVolumeFlowUnits,
+                 Panel.ResultsMassFlowUnits,           Panel.ResultsStandardFlowUnits,
+                 Panel.ResultsDiameterUnits,           Panel.ResultsLengthUnits};
     }
     std::erase(boxes, nullptr);
     return boxes;
@@ -209,8 +239,8 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
             [this, Kind] { ProcessResultsDecimals(Kind); });
     connect(panel.ResultsOptionsButton, &QToolButton::clicked, this,
             [this, Kind] { ProcessResultsOptions(Kind); });
-    SetOnMouseDownHandler(panel.FittingsQty,
-                          [this, Kind](QWidget*) { ProcessResultsFittingsQtyClick(Kind); });
+    panel.FittingsQty->installEventFilter(new TClickFilter(
+        panel.FittingsQty, [this, Kind] { ProcessResultsFittingsQtyClick(Kind); }));
     for (int row = 0; row < ResultsRowCount; ++row) {
         if (panel.Expanders[row] == nullptr) {
             continue; // rows 4 and 7 of Find Flow

@@ -28,7 +28,9 @@ namespace qmk::ui::panels {
 
 // Panels by letter, as masks: P Find Pressure, F Find Flow, D Find Diameter, L Find Length.
 enum TKindMask : unsigned { P = 1, F = 2, D = 4, L = 8, PFDL = 15 };
-inline constexpr unsigned KindBit(TEnumCalculations Kind) { return 1u << Kind; }
+inline constexpr unsigned KindBit(TEnumCalculations Kind) {
+    return 1u << Kind;
+}
 
 struct TName {
     std::array<const char*, TEnumCalculationsCount> Patterns{};
@@ -79,9 +81,9 @@ const TPanelKindRecord& PanelKind(TEnumCalculations Kind);
 
 // Fixed widths of the input grid's columns, so that every row's caption, value, unit and
 // button line up under each other.
-inline constexpr int CaptionColumnWidth = 122;
-inline constexpr int UnitColumnWidth = 80;
-inline constexpr int ButtonColumnWidth = 92;
+inline constexpr int CaptionColumnWidth = 118;
+inline constexpr int UnitColumnWidth = 78;
+inline constexpr int ButtonColumnWidth = 98;
 inline constexpr int InputRowHeight = 30;
 
 // Translated text of the program's own words.
@@ -91,8 +93,7 @@ QString Tr(const char* Text);
 QLabel* NewImage(QWidget* Parent, const QString& Name, int Entry, QSize Size);
 void SetImage(QLabel* Image, int Entry, QSize Size);
 // A label; PixelSize 0 keeps the font's size.
-QLabel* NewLabel(QWidget* Parent, const QString& Name, const QString& Text = {},
-                 int PixelSize = 0);
+QLabel* NewLabel(QWidget* Parent, const QString& Name, const QString& Text = {}, int PixelSize = 0);
 QLineEdit* NewEdit(QWidget* Parent, const QString& Name, const QString& AccessibleName);
 // An invisible edit that only takes the keyboard focus for its row.
 QLineEdit* NewTabStopEdit(QWidget* Parent, const QString& Name);
@@ -101,8 +102,7 @@ QComboBox* NewComboBox(QWidget* Parent, const QString& Name, const QString& Acce
 QFrame* NewRectangle(QWidget* Parent, const QString& Name);
 // The control in a cell with its highlight rectangle drawn over it (the stroke starts without
 // colour and lets the pointer through); hiding the highlight leaves the control shown.
-QWidget* NewHighlight(QWidget* Parent, const QString& Name, QWidget* Control,
-                      QFrame** Highlight);
+QWidget* NewHighlight(QWidget* Parent, const QString& Name, QWidget* Control, QFrame** Highlight);
 // A button that shows an image and a text label side by side (either may be empty).
 QPushButton* NewImageButton(QWidget* Parent, const QString& Name, const QString& ImageName,
                             int Entry, QSize Size, const QString& LabelName);

@@ -34,8 +34,7 @@ protected:
         UiTestFixture::TearDown();
     }
 
-    template <class T = QWidget>
-    T* Control(TEnumCalculations kind, const char* pattern) const {
+    template <class T = QWidget> T* Control(TEnumCalculations kind, const char* pattern) const {
         return form->PanelControl<T>(kind, QString::fromLatin1(pattern));
     }
     TCalculation& Calc(TEnumCalculations kind) { return *calculations[kind]; }

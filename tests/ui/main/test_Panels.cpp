@@ -119,8 +119,7 @@ const IrregularCase IrregularControls[] = {
     {CalculationFindFlow, "LabelButtonFindFlowOptions", "QLabel"},
     {CalculationFindPressure, "LabelFindPressureResultsZCompressiblityModel", "QLabel"},
     {CalculationFindDiameter, "LabelFindDiameterResultsModelOfCompressibilityTitle", "QLabel"},
-    {CalculationFindPressure, "LabelFindPressureResultsExitCompressedFlowValueExpander",
-     "QLabel"},
+    {CalculationFindPressure, "LabelFindPressureResultsExitCompressedFlowValueExpander", "QLabel"},
     {CalculationFindLength, "LabelFindLengthResultsExitFlowExpanderValue", "QLabel"},
     {CalculationFindPressure, "RectangleFindPressureResultFittingLoss", "QFrame"},
     {CalculationFindFlow, "LayoutFindFlowResultsPressureLoss", "QWidget"},
@@ -152,8 +151,8 @@ TEST_F(PanelsFixture, EveryPanelHasItsNamedControlsAndNoOthersKinds) {
         const QObject* found = form->findChild<QObject*>(control.Name);
         ASSERT_NE(found, nullptr) << control.Name;
         EXPECT_TRUE(found->inherits(control.Type)) << control.Name;
-        EXPECT_TRUE(form->CalculationPanel(control.Kind).Calculation->isAncestorOf(
-            qobject_cast<const QWidget*>(found)) ||
+        EXPECT_TRUE(form->CalculationPanel(control.Kind)
+                        .Calculation->isAncestorOf(qobject_cast<const QWidget*>(found)) ||
                     qobject_cast<const QWidget*>(found) == nullptr)
             << control.Name;
     }

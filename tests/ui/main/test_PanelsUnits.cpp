@@ -15,11 +15,20 @@ namespace {
 
 // Every stored value of a calculation that a change of units must leave alone, as bytes.
 std::vector<double> StoredValues(const TCalculation& c) {
-    return {c.Pipe.Length_m,         c.Pipe.InnerDiameter_m,   c.Pipe.InnerRoughness_m,
-            c.ElevationChange_m,     c.Pressure_bar_g,         c.PressureLoss_bar_a,
-            c.Temperature_k,         c.EntryDensity_kgs_m3,    c.Flow_kg_sec,
-            c.Flow_SCMH,             c.FlowAtStartOfNode_m3_sec, c.UncompressedFlow_m3s,
-            c.AtmosphericPressure_bar_a, c.Fluid.density_kgs_m3};
+    return {c.Pipe.Length_m,
+            c.Pipe.InnerDiameter_m,
+            c.Pipe.InnerRoughness_m,
+            c.ElevationChange_m,
+            c.Pressure_bar_g,
+            c.PressureLoss_bar_a,
+            c.Temperature_k,
+            c.EntryDensity_kgs_m3,
+            c.Flow_kg_sec,
+            c.Flow_SCMH,
+            c.FlowAtStartOfNode_m3_sec,
+            c.UncompressedFlow_m3s,
+            c.AtmosphericPressure_bar_a,
+            c.Fluid.density_kgs_m3};
 }
 
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
@@ -53,8 +62,8 @@ TEST_F(PanelsFixture, FlowAndPressureLossListsFollowTheFluid) {
         form->FillComboBoxPressureLossUnits(test.Kind);
         form->FillComboBoxFlowRateType(test.Kind);
         const TCalculationPanel& panel = form->CalculationPanel(test.Kind);
-        SCOPED_TRACE(testing::Message() << "kind " << test.Kind << " gas " << test.Gas
-                                        << " type " << test.FlowType);
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << test.Kind << " gas " << test.Gas << " type " << test.FlowType);
         EXPECT_EQ(panel.FlowUnits ? panel.FlowUnits->count() : -1, test.FlowUnits);
         EXPECT_EQ(form->GetPressureLossUnitsComboBox(test.Kind)->count(), test.LossUnits);
         EXPECT_EQ(panel.FlowRateType ? panel.FlowRateType->count() : -1, test.FlowRateTypes);
@@ -142,8 +151,10 @@ TEST_F(PanelsFixture, FlowUnitsOfEachKindAndFlowType) {
     findFlow.Fluid.SetToAir();
     form->PopulateFormComboBoxFlowRateUnit(CalculationFindFlow, unt_L_min, VolumeFlow);
     const TCalculationPanel& flowPanel = form->CalculationPanel(CalculationFindFlow);
-    EXPECT_EQ(flowPanel.ResultsFlowEntryCompressedUnits->currentText().toStdString(), GetUnitSymbol(unt_L_min));
-    EXPECT_EQ(flowPanel.ResultsFlowExitCompressedUnits->currentText().toStdString(), GetUnitSymbol(unt_L_min));
+    EXPECT_EQ(flowPanel.ResultsFlowEntryCompressedUnits->currentText().toStdString(),
+              GetUnitSymbol(unt_L_min));
+    EXPECT_EQ(flowPanel.ResultsFlowExitCompressedUnits->currentText().toStdString(),
+              GetUnitSymbol(unt_L_min));
     EXPECT_EQ(flowPanel.ResultsVolumeFlowUnits->currentIndex(), 0);
 
     // A liquid whose flow-rate type is a standard flow shows its two liquid flows.
@@ -165,8 +176,10 @@ TEST_F(PanelsFixture, FlowUnitsOfEachKindAndFlowType) {
     findPressure.FlowRateType = MassFlow;
     findPressure.MassFlowUnit = unt_lb_min;
     form->PopulateFormCalculationUnits(CalculationFindPressure, CalculationModeEdit);
-    EXPECT_EQ(form->CalculationPanel(CalculationFindPressure).FlowUnits->currentText().toStdString(),
-              GetUnitSymbol(unt_lb_min));
-    EXPECT_TRUE(form->AreComboBoxChangeEventsAttached(CalculationFindPressure, CalculationModeEdit));
+    EXPECT_EQ(
+        form->CalculationPanel(CalculationFindPressure).FlowUnits->currentText().toStdString(),
+        GetUnitSymbol(unt_lb_min));
+    EXPECT_TRUE(
+        form->AreComboBoxChangeEventsAttached(CalculationFindPressure, CalculationModeEdit));
     EXPECT_TRUE(Dialogs().Texts().empty());
 }

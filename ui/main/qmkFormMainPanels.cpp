@@ -204,6 +204,25 @@ QToolButton* NewToolButton(QWidget* Parent, const QString& Name, const QString& 
     return button;
 }
 
+QScrollArea* NewScrollBox(QWidget* Parent, const QString& Name, QWidget* Content) {
+    auto* scrollBox = new QScrollArea(Parent);
+    scrollBox->setObjectName(Name);
+    scrollBox->setFrameShape(QFrame::NoFrame);
+    scrollBox->setWidgetResizable(true);
+    scrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox->setWidget(Content);
+    Content->setAutoFillBackground(false); // setWidget fills it
+    scrollBox->viewport()->setAutoFillBackground(false);
+    return scrollBox;
+}
+
+QFrame* NewPadding(QWidget* Parent, const QString& Name) {
+    QFrame* padding = NewRectangle(Parent, Name);
+    padding->setFrameShape(QFrame::NoFrame);
+    padding->setAutoFillBackground(false);
+    return padding;
+}
+
 QGridLayout* NewInputGrid(QWidget* Row) {
     auto* grid = new QGridLayout(Row);
     grid->setContentsMargins(6, 1, 6, 1);
@@ -760,11 +779,6 @@ QWidget* TFormMain::CreateCalculationPanel(TEnumCalculations Kind) {
     line->setFrameShadow(QFrame::Plain);
     expandedLayout->addWidget(line);
 
-    panel.CalculationScrollBox = new QScrollArea(expanded);
-    panel.CalculationScrollBox->setObjectName(name("VertScrollBox%1Calculation"));
-    panel.CalculationScrollBox->setFrameShape(QFrame::NoFrame);
-    panel.CalculationScrollBox->setWidgetResizable(true);
-    panel.CalculationScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     auto* contentGrid = new QGridLayout(content);
     contentGrid->setContentsMargins(0, 0, 0, 0);
@@ -783,9 +797,7 @@ QWidget* TFormMain::CreateCalculationPanel(TEnumCalculations Kind) {
     panel.TestModeButtons->hide();
     column->addWidget(panel.TestModeButtons);
     panel.PipeDetailsScrollBoxPadding =
-        NewRectangle(inputs, name("Rectangle%1PipeDetailsVertScrollBoxPadding"));
-    panel.PipeDetailsScrollBoxPadding->setFrameShape(QFrame::NoFrame);
-    panel.PipeDetailsScrollBoxPadding->setAutoFillBackground(false);
+        NewPadding(inputs, name("Rectangle%1PipeDetailsVertScrollBoxPadding"));
     column->addWidget(panel.PipeDetailsScrollBoxPadding);
     column->addStretch(1);
     contentGrid->addWidget(inputs, 0, 0);
@@ -796,9 +808,8 @@ QWidget* TFormMain::CreateCalculationPanel(TEnumCalculations Kind) {
     inactive->setAttribute(Qt::WA_TransparentForMouseEvents);
     inactive->hide();
     contentGrid->addWidget(inactive, 0, 0);
-    panel.CalculationScrollBox->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget fills it; the panel colour shows through
-    panel.CalculationScrollBox->viewport()->setAutoFillBackground(false);
+    panel.CalculationScrollBox =
+        NewScrollBox(expanded, name("VertScrollBox%1Calculation"), content);
     expandedLayout->addWidget(panel.CalculationScrollBox, 1);
 
     BuildResultsPanel(panel, expanded);

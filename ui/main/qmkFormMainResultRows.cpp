@@ -716,11 +716,6 @@ void TFormMain::BuildResultsPanel(TCalculationPanel& Panel, QWidget* Parent) {
     toolbarLine->setFrameShadow(QFrame::Sunken);
     bodyLayout->addWidget(toolbarLine);
 
-    Panel.ResultsScrollBox = new QScrollArea(body);
-    Panel.ResultsScrollBox->setObjectName(name("VertScrollBox%1Results"));
-    Panel.ResultsScrollBox->setFrameShape(QFrame::NoFrame);
-    Panel.ResultsScrollBox->setWidgetResizable(true);
-    Panel.ResultsScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(6, 4, 6, 4);
@@ -764,14 +759,10 @@ void TFormMain::BuildResultsPanel(TCalculationPanel& Panel, QWidget* Parent) {
         column->addWidget(layout);
     }
     Panel.ResultsScrollBoxPadding =
-        NewRectangle(content, name("Rectangle%1ResultsVertScrollBoxPadding"));
-    Panel.ResultsScrollBoxPadding->setFrameShape(QFrame::NoFrame);
-    Panel.ResultsScrollBoxPadding->setAutoFillBackground(false);
+        NewPadding(content, name("Rectangle%1ResultsVertScrollBoxPadding"));
     column->addWidget(Panel.ResultsScrollBoxPadding);
     column->addStretch(1);
-    Panel.ResultsScrollBox->setWidget(content);
-    content->setAutoFillBackground(false);
-    Panel.ResultsScrollBox->viewport()->setAutoFillBackground(false);
+    Panel.ResultsScrollBox = NewScrollBox(body, name("VertScrollBox%1Results"), content);
     bodyLayout->addWidget(Panel.ResultsScrollBox, 1);
 
     QFrame* inactive = NewRectangle(results, name("Rectangle%1ResultsInactiveOverlay"));

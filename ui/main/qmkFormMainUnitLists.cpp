@@ -323,65 +323,60 @@ void TFormMain::PopulateFormComboBoxPressureLossUnit(TEnumCalculations Kind, boo
 
 // ---- The unit of a field, by mode ----
 
-void TFormMain::PopulateFormInternalRoughnessUnit(TEnumCalculations Kind,
-                                                  TEnumCalculationMode Mode) {
-    const TCalculation* calculation = CalculationOf(Kind);
-    if (calculation == nullptr || !IsMode(Mode)) {
+namespace {
+
+// The unit of one field: in edit mode the input combo box (through Select), in results mode the
+// unit caption of its result row. On the kind whose field is its answer (ResultBox) the field
+// has no input, and its results show the unit in the answer's combo box instead.
+void ShowFieldUnit(TFormMain& Form, TEnumCalculations Kind, TEnumCalculationMode Mode,
+                   bool ResultBox, void (TFormMain::*Select)(TEnumCalculations),
+                   const char* Caption, TUnit Unit) {
+    if (CalculationOf(Kind) == nullptr || !IsMode(Mode)) {
         return;
     }
-    if (Mode == CalculationModeEdit) {
-        PopulateFormComboBoxInternalRoughnessUnit(Kind);
+    if (ResultBox) {
+        if (Mode == CalculationModeResults) {
+            (Form.*Select)(Kind);
+        }
+    } else if (Mode == CalculationModeEdit) {
+        (Form.*Select)(Kind);
     } else {
-        SetText(Label(*this, Kind, "Label%1ResultsInternalRoughnessUnits"),
-                GetUnitSymbol(calculation->InternalRoughnessUnit));
+        SetText(Label(Form, Kind, Caption), GetUnitSymbol(Unit));
+    }
+}
+
+} // namespace
+
+void TFormMain::PopulateFormInternalRoughnessUnit(TEnumCalculations Kind,
+                                                  TEnumCalculationMode Mode) {
+    if (const TCalculation* calculation = CalculationOf(Kind)) {
+        ShowFieldUnit(*this, Kind, Mode, false,
+                      &TFormMain::PopulateFormComboBoxInternalRoughnessUnit,
+                      "Label%1ResultsInternalRoughnessUnits", calculation->InternalRoughnessUnit);
     }
 }
 
 void TFormMain::PopulateFormInternalDiameterUnit(TEnumCalculations Kind,
                                                  TEnumCalculationMode Mode) {
-    const TCalculation* calculation = CalculationOf(Kind);
-    if (calculation == nullptr || !IsMode(Mode)) {
-        return;
-    }
-    if (Kind == CalculationFindDiameter) {
-        if (Mode == CalculationModeResults) {
-            PopulateFormComboBoxInternalDiameterUnit(Kind);
-        }
-    } else if (Mode == CalculationModeEdit) {
-        PopulateFormComboBoxInternalDiameterUnit(Kind);
-    } else {
-        SetText(Label(*this, Kind, "Label%1ResultsInternalDiameterUnits"),
-                GetUnitSymbol(calculation->InternalDiameterUnit));
+    if (const TCalculation* calculation = CalculationOf(Kind)) {
+        ShowFieldUnit(*this, Kind, Mode, Kind == CalculationFindDiameter,
+                      &TFormMain::PopulateFormComboBoxInternalDiameterUnit,
+                      "Label%1ResultsInternalDiameterUnits", calculation->InternalDiameterUnit);
     }
 }
 
 void TFormMain::PopulateFormLengthUnit(TEnumCalculations Kind, TEnumCalculationMode Mode) {
-    const TCalculation* calculation = CalculationOf(Kind);
-    if (calculation == nullptr || !IsMode(Mode)) {
-        return;
-    }
-    if (Kind == CalculationFindLength) {
-        if (Mode == CalculationModeResults) {
-            PopulateFormComboBoxLengthUnit(Kind);
-        }
-    } else if (Mode == CalculationModeEdit) {
-        PopulateFormComboBoxLengthUnit(Kind);
-    } else {
-        SetText(Label(*this, Kind, "Label%1ResultsLengthUnits"),
-                GetUnitSymbol(calculation->LengthUnit));
+    if (const TCalculation* calculation = CalculationOf(Kind)) {
+        ShowFieldUnit(*this, Kind, Mode, Kind == CalculationFindLength,
+                      &TFormMain::PopulateFormComboBoxLengthUnit, "Label%1ResultsLengthUnits",
+                      calculation->LengthUnit);
     }
 }
 
 void TFormMain::PopulateFormElevationChangeUnit(TEnumCalculations Kind, TEnumCalculationMode Mode) {
-    const TCalculation* calculation = CalculationOf(Kind);
-    if (calculation == nullptr || !IsMode(Mode)) {
-        return;
-    }
-    if (Mode == CalculationModeEdit) {
-        PopulateFormComboBoxElevationChangeUnit(Kind);
-    } else {
-        SetText(Label(*this, Kind, "Label%1ResultsElevationChangeUnits"),
-                GetUnitSymbol(calculation->ElevationChangeUnit));
+    if (const TCalculation* calculation = CalculationOf(Kind)) {
+        ShowFieldUnit(*this, Kind, Mode, false, &TFormMain::PopulateFormComboBoxElevationChangeUnit,
+                      "Label%1ResultsElevationChangeUnits", calculation->ElevationChangeUnit);
     }
 }
 

@@ -21,6 +21,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 
@@ -109,6 +110,11 @@ QPushButton* NewImageButton(QWidget* Parent, const QString& Name, const QString&
 // A flat tool button with one image.
 QToolButton* NewToolButton(QWidget* Parent, const QString& Name, const QString& ImageName,
                            int Entry, QSize Size, QSize ButtonSize);
+// A vertical scroll box whose content follows its width; Content becomes its widget and lets
+// the panel's colour show through.
+QScrollArea* NewScrollBox(QWidget* Parent, const QString& Name, QWidget* Content);
+// A rectangle that only pads the end of a scroll box.
+QFrame* NewPadding(QWidget* Parent, const QString& Name);
 // A plain container with a grid whose four columns are the input grid's.
 QGridLayout* NewInputGrid(QWidget* Row);
 // Gives the caption, unit and button cells of every input grid inside Content their column's

@@ -1,6 +1,6 @@
 // The report of a find-flow gas calculation with five fittings (three entry, two exit), with the
-// logo and the fitting symbols of the program: the sheet alone, the .xlsx file and the PDF file,
-// each written into the system's temporary folder.
+// logo and the fitting symbols of the program: the sheet alone, the .xlsx file, the .xls file and
+// the PDF file, each written into the system's temporary folder.
 //
 // The PDF is drawn by the program's Qt exporter, which needs a QGuiApplication: this program has
 // its own main(), which makes one (offscreen unless QT_QPA_PLATFORM says otherwise).
@@ -66,6 +66,22 @@ void BM_ReportXlsx(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReportXlsx)->Unit(benchmark::kMillisecond);
+
+void BM_ReportXls(benchmark::State& state) {
+    const auto calculation = GasFindFlow();
+    const std::vector<unsigned char> logo = qmk::platform::LogoPng();
+    const BenchFolder folder;
+    const std::string file = (folder.path / "QMK-FF.xls").string();
+    for (auto _ : state) {
+        bool success = false;
+        calculation->SaveToExcel(v2003, file, logo, success);
+        if (!success) {
+            state.SkipWithError("the spreadsheet was not written");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ReportXls)->Unit(benchmark::kMillisecond);
 
 void BM_ReportPdf(benchmark::State& state) {
     const auto calculation = GasFindFlow();

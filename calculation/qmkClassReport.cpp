@@ -8,6 +8,7 @@
 #include "foundation/qmkUnitLists.h"
 #include "platform/qmkImageProvider.h"
 #include "platform/workbook/qmkPdfExport.h"
+#include "platform/workbook/qmkXlsWriter.h"
 #include "platform/workbook/qmkXlsxWriter.h"
 
 using qmk::platform::BorderStyle;
@@ -69,12 +70,14 @@ void TReport::GenerateReport(TReportTypeEnum TheReportType, const TReportOptions
                              const TCalculation& TheCalculation, const TReportBitmap& TheLogoBitmap,
                              const std::string& FilenameFullPath, bool& Result) {
     Result = false;
-    // Every format from 2007 on is the same .xlsx package: the format names only the file type
-    // (GetFilenameRecord), not the content.
-    static_cast<void>(TheReportOptions);
     Sheet sheet = BuildReportSheet(TheCalculation, TheLogoBitmap);
     if (TheReportType == ReportTypeExcel) {
-        Result = qmk::platform::SaveSheetAsXlsx(sheet, FilenameFullPath).Success;
+        // The 2003 format is the binary .xls workbook; every format from 2007 on is the same
+        // .xlsx package, the format naming only the file type (GetFilenameRecord).
+        const bool binary = KnownExcelFileFormat(TheReportOptions.TheExcelFileFormat) == v2003;
+        Result = (binary ? qmk::platform::SaveSheetAsXls(sheet, FilenameFullPath)
+                         : qmk::platform::SaveSheetAsXlsx(sheet, FilenameFullPath))
+                     .Success;
         return;
     }
     const std::string name = Translate(CalculationNames.at(TheCalculation.CalculationName)) + " " +

@@ -137,8 +137,8 @@ void DrawUnits(Canvas& c) { // a ruler under a two-way arrow
         c.Line({x, 9}, {x, tick % 2 == 0 ? 12.0 : 11.0}, Ink);
     }
     c.Line({3, 4.5}, {13, 4.5}, Blue, 1.0);
-    c.Head({0.5, 4.5}, {-1, 0}, 3, 2.5, Blue);
-    c.Head({15.5, 4.5}, {1, 0}, 3, 2.5, Blue);
+    c.Head({0, 4.5}, {-1, 0}, 3.5, 3, Blue);
+    c.Head({16, 4.5}, {1, 0}, 3.5, 3, Blue);
 }
 
 void DrawClose(Canvas& c) { // a cross in a light disc
@@ -162,20 +162,22 @@ void DrawPDF(Canvas& c) { // a page with a folded corner and a red band
     c.Shape(PolygonPath({{3.5, 1.5}, {10, 1.5}, {13.5, 5}, {13.5, 14.5}, {3.5, 14.5}}), Paper,
             Slate);
     c.Shape(PolygonPath({{10, 1.5}, {10, 5}, {13.5, 5}}), Steel, Slate);
-    c.Shape(RectPath(QRectF(1, 8, 11, 5), 1), Red);
-    // "PDF" in blocky letters, one unit per stroke.
+    c.Shape(RectPath(QRectF(1, 7, 13, 7), 1), Red);
+    // "PDF" in a pixel font of 3 x 5 units, so that it stays legible at 16 x 16.
+    constexpr const char* Glyphs[3][5] = {{"###", "#.#", "###", "#..", "#.."},
+                                          {"##.", "#.#", "#.#", "#.#", "##."},
+                                          {"###", "#..", "##.", "#..", "#.."}};
     QPainterPath letters;
-    letters.addRect(QRectF(2.2, 9, 0.9, 3));
-    letters.addRect(QRectF(3.1, 9, 1.1, 0.8));
-    letters.addRect(QRectF(3.1, 10.4, 1.1, 0.8));
-    letters.addRect(QRectF(4.2, 9, 0.6, 2.2));
-    letters.addRect(QRectF(5.5, 9, 0.9, 3));
-    letters.addRect(QRectF(6.4, 9, 1.0, 0.8));
-    letters.addRect(QRectF(6.4, 11.2, 1.0, 0.8));
-    letters.addRect(QRectF(7.4, 9.5, 0.7, 2.0));
-    letters.addRect(QRectF(8.8, 9, 0.9, 3));
-    letters.addRect(QRectF(9.7, 9, 1.3, 0.8));
-    letters.addRect(QRectF(9.7, 10.4, 1.0, 0.8));
+    for (int glyph = 0; glyph < 3; ++glyph) {
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                if (Glyphs[glyph][row][column] == '#') {
+                    letters.addRect(QRectF(2 + 4 * glyph + column, 8 + row, 1, 1));
+                }
+            }
+        }
+    }
+    letters.setFillRule(Qt::WindingFill);
     c.Painter().fillPath(letters, Paper);
 }
 
@@ -199,9 +201,9 @@ void DrawMaterial(Canvas& c) { // a length of pipe seen from its end
 void DrawDiameter(Canvas& c) { // a pipe's cross-section with an arrow across its bore
     c.Shape(CirclePath({8, 8}, 7), Slate);
     c.Shape(CirclePath({8, 8}, 5), Mist);
-    c.Line({5, 8}, {11, 8}, Accent, 1.0);
-    c.Head({3, 8}, {-1, 0}, 2.5, 2, Accent);
-    c.Head({13, 8}, {1, 0}, 2.5, 2, Accent);
+    c.Line({5, 8}, {11, 8}, Accent, 2.0);
+    c.Head({3, 8}, {-1, 0}, 2.5, 2.5, Accent);
+    c.Head({13, 8}, {1, 0}, 2.5, 2.5, Accent);
 }
 
 void DrawFittings(Canvas& c) { // a flanged elbow

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   poppler-utils
+  python3-xlrd python3-olefile
+  python3-numpy python3-iapws python3-fluids
   fontconfig fonts-liberation2
 )
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/qmkUnicode.h"
 #include "platform/workbook/qmkNumberFormat.h"
@@ -159,6 +160,42 @@ std::string ExpandFooterText(std::string_view text, int page, int pageCount) {
         out.push_back(text[i]);
     }
     return out;
+}
+
+// The footer in the spreadsheet's codes, each part in the normal style's font. The size code
+// comes before the font name, so a footer text that starts with a digit is not read as part of
+// the size.
+std::string SheetFooterCodes(const Sheet& sheet) {
+    const CellFormat& normal = sheet.NormalStyle();
+    std::string font = "&" + std::to_string(std::lround(normal.FontSize / 20.0)) + "&\"" +
+                       normal.FontName + "," +
+                       (normal.Bold ? (normal.Italic ? "Bold Italic" : "Bold")
+                                    : (normal.Italic ? "Italic" : "Regular")) +
+                       "\"";
+    const PageSetup& page = sheet.Page();
+    std::string codes;
+    for (const auto& [section, text] :
+         {std::pair{"&L", &page.FooterLeft}, std::pair{"&C", &page.FooterCentre},
+          std::pair{"&R", &page.FooterRight}}) {
+        if (!text->empty()) {
+            codes += section + font + *text;
+        }
+    }
+    return codes;
+}
+
+WorkbookSaveResult SaveWorkbookFile(const std::filesystem::path& file,
+                                    const std::function<void()>& save) {
+    WorkbookSaveResult result;
+    try {
+        save();
+        result.Success = true;
+    } catch (const std::exception& error) {
+        result.Message = "Cannot save \"" + file.string() + "\": " + error.what();
+    } catch (...) {
+        result.Message = "Cannot save \"" + file.string() + "\"";
+    }
+    return result;
 }
 
 Sheet::Sheet() : formats_(1) {}

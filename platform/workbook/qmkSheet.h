@@ -1,7 +1,7 @@
 // The sheet model of a one-sheet workbook: cells with text or numbers, registered cell formats,
 // merges, column widths, row heights, images anchored to cells, the page set-up and the
-// document properties. The .xlsx writer (qmkXlsxWriter.h) and the PDF writer
-// (qt/qmkPdfWriter.h) turn one model into a file.
+// document properties. The .xlsx writer (qmkXlsxWriter.h), the .xls writer (qmkXlsWriter.h) and
+// the PDF writer (qt/qmkPdfWriter.h) turn one model into a file.
 //
 // Rows and columns are numbered from 1 (row 1 column 1 is cell A1). Sizes are in the
 // spreadsheet's own units:
@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -152,6 +154,11 @@ struct PageSetup {
 // A footer part with its fields filled in for one page.
 std::string ExpandFooterText(std::string_view text, int page, int pageCount);
 
+class Sheet;
+// The page footer of a sheet in the spreadsheet's header and footer codes ("&L", "&C", "&R"
+// sections), each part in the normal style's font; empty when the footer is.
+std::string SheetFooterCodes(const Sheet& sheet);
+
 struct DocumentProperties {
     std::string Title;
     std::string Subject;
@@ -166,6 +173,11 @@ struct WorkbookSaveResult {
     bool Success = false;
     std::string Message;
 };
+
+// Runs `save`, which writes `file`, and reports how it went: Success, or a message naming the
+// file and the reason `save` threw. Never throws.
+WorkbookSaveResult SaveWorkbookFile(const std::filesystem::path& file,
+                                    const std::function<void()>& save);
 
 class Sheet {
 public:

@@ -118,28 +118,6 @@ lxw_format* AddFormat(lxw_workbook* workbook, const CellFormat& format) {
     return out;
 }
 
-// The footer in the spreadsheet's codes, each part in the normal style's font. The size code
-// comes before the font name, so a footer text that starts with a digit is not read as part of
-// the size.
-std::string FooterCodes(const Sheet& sheet) {
-    const CellFormat& normal = sheet.NormalStyle();
-    std::string font = "&" + std::to_string(std::lround(normal.FontSize / 20.0)) + "&\"" +
-                       normal.FontName + "," +
-                       (normal.Bold ? (normal.Italic ? "Bold Italic" : "Bold")
-                                    : (normal.Italic ? "Italic" : "Regular")) +
-                       "\"";
-    const PageSetup& page = sheet.Page();
-    std::string codes;
-    for (const auto& [section, text] :
-         {std::pair{"&L", &page.FooterLeft}, std::pair{"&C", &page.FooterCentre},
-          std::pair{"&R", &page.FooterRight}}) {
-        if (!text->empty()) {
-            codes += section + font + *text;
-        }
-    }
-    return codes;
-}
-
 // Row heights in pixels as libxlsxwriter counts them when it places images.
 int RowPixels(const Sheet& sheet, int row) {
     return static_cast<int>(4.0 / 3.0 * (sheet.RowHeight(row) / 20.0));
@@ -268,7 +246,7 @@ void WriteWorkbook(const Sheet& sheet, const std::string& file) {
     if (page.FitToPageWidth) {
         worksheet_fit_to_pages(worksheet, 1, 0);
     }
-    const std::string footer = FooterCodes(sheet);
+    const std::string footer = SheetFooterCodes(sheet);
     lxw_header_footer_options footerOptions{};
     footerOptions.margin = page.Margins.Footer;
     if (!footer.empty() || page.Margins.Footer != 0.3) {
@@ -326,8 +304,7 @@ private:
 } // namespace
 
 WorkbookSaveResult SaveSheetAsXlsx(const Sheet& sheet, const std::filesystem::path& file) {
-    WorkbookSaveResult result;
-    try {
+    return SaveWorkbookFile(file, [&] {
         // libxlsxwriter writes a path; the bytes then replace the target in one step.
         const TemporaryPath temporary;
         WriteWorkbook(sheet, temporary.Path());
@@ -338,13 +315,7 @@ WorkbookSaveResult SaveSheetAsXlsx(const Sheet& sheet, const std::filesystem::pa
             throw XlsxError("Cannot read the temporary workbook");
         }
         SafeReplaceFile(file, bytes);
-        result.Success = true;
-    } catch (const std::exception& error) {
-        result.Message = "Cannot save \"" + file.string() + "\": " + error.what();
-    } catch (...) {
-        result.Message = "Cannot save \"" + file.string() + "\"";
-    }
-    return result;
+    });
 }
 
 } // namespace qmk::platform

@@ -793,7 +793,8 @@ TEST_F(Report, UnwritableFilesGiveFalse) {
     EXPECT_EQ(ReadFileText(pdf), "the report of yesterday");
 }
 
-// Existing files are replaced; the 2003 format gets the workbook under the caller's name.
+// Existing files are replaced; the 2003 format gets a binary workbook (a compound document) under
+// the caller's name.
 TEST_F(Report, ExistingFilesAreReplaced) {
     const auto c = MakeReportCalculation(CalculationFindPressure, true);
     TempDir dir;
@@ -802,7 +803,7 @@ TEST_F(Report, ExistingFilesAreReplaced) {
     bool success = false;
     c->SaveToExcel(v2003, file.string(), {}, success);
     ASSERT_TRUE(success);
-    EXPECT_EQ(Workbook(file).Value("A2"), "Find Pressure Drop");
+    EXPECT_EQ(ReadFileText(file).substr(0, 8), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 }
 
 // An error while building the sheet reaches the caller with no file written.

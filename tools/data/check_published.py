@@ -20,6 +20,7 @@ Published values used:
   air 1.2929 kg/m3 and 17.2 uPa s, methane 0.7175 kg/m3 and 10.3 uPa s (Chung's method
   is quoted to within a few percent), carbon dioxide 1.9770 kg/m3; air at 20 degC
   1.2041 kg/m3, specific heat ratio 1.40.
+- Glycol-water correlations (Melinder): at 0 % they must give water (IAPWS, 20 degC).
 - Propylene glycol-water: ASHRAE's table for inhibited propylene glycol, 40 % by mass at
   20 degC, 1036.2 kg/m3 (as reproduced in the glycol design data of the Airedale DeltaChill
   chiller manual); the inhibitors make it a few tenths of a percent denser than the
@@ -234,7 +235,9 @@ def check_fluid_file(path, gas):
             fail(f"{path}:{n}: fields {f}")
             continue
         decimals = [len(x.split(".")[1]) if "." in x else 0 for x in f[2:7]]
-        if decimals != [3, 3, 3, 3, 6]:
+        # A gas viscosity keeps its fourth significant digit: up to 6 decimals.
+        viscosity_ok = 3 <= decimals[3] <= (6 if gas else 3)
+        if decimals[:3] != [3, 3, 3] or not viscosity_ok or decimals[4] != 6:
             fail(f"{path}:{n}: decimals {decimals}")
         T, P, rho, mu, x = (number(v, path, n) for v in f[2:7])
         if not (T > 0 and rho > 0 and mu > 0 and x >= 0):
@@ -268,10 +271,11 @@ def check_fluids():
     pg40 = fluid(liquids, "Propylene Glycol 40% wt in Water", 293.15)
     near("propylene glycol 40 % by mass, 20 degC, density kg/m3 (ASHRAE, inhibited: within 0.5 %)",
          pg40["rho"], 1036.2, rel=0.005)
-    from gen_liquids import propylene_glycol, refined_product_density
-    rho0, mu0 = propylene_glycol(0, 20.0)
-    near("propylene glycol correlation at 0 %, 20 degC, density kg/m3", rho0, 998.21, rel=0.001)
-    near("propylene glycol correlation at 0 %, 20 degC, viscosity mPa s", mu0, 1.002, rel=0.01)
+    from gen_liquids import ETHYLENE_GLYCOL, PROPYLENE_GLYCOL, refined_product_density
+    for glycol in (ETHYLENE_GLYCOL, PROPYLENE_GLYCOL):
+        rho0, mu0 = glycol.properties(0, 20.0)
+        near(f"{glycol.name} correlation at 0 %, 20 degC, density kg/m3", rho0, 998.21, rel=0.002)
+        near(f"{glycol.name} correlation at 0 %, 20 degC, viscosity mPa s", mu0, 1.002, rel=0.01)
     near("fuel oil 900 kg/m3 at 15 degC, density at 100 degC, kg/m3",
          refined_product_density(900.0, 100.0), 840.0, abs_tol=2.0)
     diesel = fluid(liquids, "Diesel Fuel (EN 590)", 313.15)

@@ -76,11 +76,17 @@ def crane_ft(nps, d):
     return round(ft_Crane(d), 3)
 
 
+def by_size_class(nps, multipliers):
+    """Crane's multiplier of fT for 2-8 in, 10-14 in and 16 in and above."""
+    small, medium, large = multipliers
+    return small if nps <= 8 else medium if nps <= 14 else large
+
+
 def size_fittings(nps, d):
     """(symbol, part type, description, K) of the fittings of one size."""
     ft = crane_ft(nps, d)
     rows = [
-        (sym.ELBOW_90_STD, "Elbow90Std", "Elbow 90°, standard (r/d = 1), threaded or welded: 30 fT", 30 * ft),
+        (sym.ELBOW_90_STD, "Elbow90Std", "Elbow 90°, standard (r/d = 1), threaded: 30 fT", 30 * ft),
         (sym.ELBOW_90_LR, "Elbow90LR", "Elbow 90°, long radius (r/d = 1.5), flanged or welded: 14 fT", 14 * ft),
         (sym.ELBOW_45, "Elbow45Std", "Elbow 45°, standard: 16 fT", 16 * ft),
         (sym.RETURN_180, "Return180", "Return bend 180°, close pattern: 50 fT", 50 * ft),
@@ -127,14 +133,16 @@ def size_fittings(nps, d):
         (sym.EXIT, "Exit", "Pipe exit into a tank: K = 1.0", fit.exit_normal()),
     ]
     if nps >= 2:
-        # Crane lists butterfly and tilting-disc check valves from 2 in.
-        bf = fit.K_butterfly_valve_Crane(d, ft, style=0)
-        rows.append((sym.BUTTERFLY, "ValveButterfly",
-                     f"Butterfly valve, centric, open: {round(bf / ft)} fT", bf))
-        for angle in (5, 15):
-            kt = fit.K_tilting_disk_check_valve_Crane(d, angle, ft)
+        # Crane lists butterfly and tilting-disc check valves from 2 in, with a multiplier for
+        # 2-8 in, 10-14 in and 16 in and above (by nominal size: the Sch 40 bore of 16 in is
+        # the 0.381 m limit that the bore-based functions compare with).
+        n_bf = by_size_class(nps, (45, 35, 25))
+        rows.append((sym.BUTTERFLY, "ValveButterfly", f"Butterfly valve, centric, open: {n_bf} fT",
+                     n_bf * ft))
+        for angle, multipliers in ((5, (40, 30, 20)), (15, (120, 90, 60))):
+            n_td = by_size_class(nps, multipliers)
             rows.append((sym.TILTING_CHECK, f"CheckTiltingDisc{angle}",
-                         f"Tilting-disc check valve, {angle}° disc: {round(kt / ft)} fT", kt))
+                         f"Tilting-disc check valve, {angle}° disc: {n_td} fT", n_td * ft))
     return ft, rows
 
 

@@ -1,7 +1,9 @@
 """Standard gases file FluidTables/qmn_Gases.qmga.
 
 Each line: name ~|~ formula ~|~ temperature K ~|~ pressure bar g ~|~ density kg/m3 ~|~
-viscosity cP ~|~ cp/cv ~|~ "1" (gas); 3 decimals (6 for cp/cv), "." as decimal separator,
+viscosity cP ~|~ cp/cv ~|~ "1" (gas); 3 decimals, 6 for cp/cv, and the viscosity rounded to 6
+decimals (so that a gas viscosity keeps four significant digits) without the zeros that end
+it beyond the third, as the program writes it; "." as decimal separator,
 header version "1.03". The density is the real density at the stated state (0 bar g is one
 standard atmosphere, 1.01325 bar a).
 
@@ -9,8 +11,10 @@ Sources:
 - Air: python3-iapws, iapws.humidAir.Air (Lemmon et al. 2000 equation of state, Lemmon and
   Jacobsen 2004 viscosity).
 - Steam: python3-iapws, IAPWS-IF97 (iapws.IAPWS97; viscosity IAPWS 2008).
-- Other gases and the natural gas: thermo_gas.py (Peng-Robinson with Poling et al. 2001
-  constants, NASA ideal-gas heat capacities, Chung et al. 1988 viscosity).
+- Nitrogen, carbon dioxide, methane and the natural gas: the reference equations and
+  viscosity correlations of the gas data tables (gen_gas_tables.py).
+- Other gases: thermo_gas.py (Peng-Robinson with Poling et al. 2001 constants, NASA
+  ideal-gas heat capacities, Chung et al. 1988 viscosity).
 - Viscosity of hydrogen and helium, for which the Chung correlation is not reliable
   (quantum gases): CRC Handbook of Chemistry and Physics, "Viscosity of Gases" (values at
   200 K and 300 K, interpolated linearly in log(viscosity) against log(T)).
@@ -21,6 +25,7 @@ import math
 from iapws import IAPWS97
 from iapws.humidAir import Air
 
+import gen_gas_tables as tables
 import qmkdata as q
 import thermo_gas as g
 
@@ -40,7 +45,7 @@ def crc_viscosity(name, T):
 def gas_line(name, formula, t_c, p_barg, rho, mu_pa_s, k):
     return q.SEP.join([
         q.check_field(name), q.check_field(formula), q.fixed(t_c + q.ZERO_C_K, 3),
-        q.fixed(p_barg, 3), q.fixed(rho, 3), q.fixed(mu_pa_s * 1000.0, 3), q.fixed(k, 6), "1",
+        q.fixed(p_barg, 3), q.fixed(rho, 3), q.fixed_trimmed(mu_pa_s * 1000.0, 6, 3), q.fixed(k, 6), "1",
     ])
 
 
@@ -55,6 +60,13 @@ def cubic(name, formula, component, t_c, p_barg, mixture=None):
     return gas_line(name, formula, t_c, p_barg, mix.density(T, P), mu, cp / cv)
 
 
+def reference(name, formula, gas, t_c, p_barg):
+    """A gas of the gas data tables: real density from its equation of state."""
+    T, P = t_c + q.ZERO_C_K, (p_barg + q.ATM_BAR) * 1e5
+    rho_ideal, Z, mu, k = gas.states([T], [P])[0]
+    return gas_line(name, formula, t_c, p_barg, float(rho_ideal / Z), float(mu), float(k))
+
+
 def air(t_c, p_barg):
     a = Air(T=t_c + q.ZERO_C_K, P=(p_barg + q.ATM_BAR) / 10.0)
     return gas_line("Air", "N/A", t_c, p_barg, a.rho, a.mu, a.cp / a.cv)
@@ -66,6 +78,7 @@ def steam(t_c, p_barg):
     return gas_line("Steam", "H2O", t_c, p_barg, s.rho, s.mu, s.cp / s.cv)
 
 
+REFERENCE = {name: gas for _, name, _, gas, _ in tables.GASES}
 PURE = [
     ("Nitrogen", "N2", "nitrogen", (0, 15, 20)),
     ("Oxygen", "O2", "oxygen", (20,)),
@@ -93,10 +106,13 @@ def generate():
         lines.append(air(t, p))
     for name, formula, component, temps in PURE:
         for t in temps:
-            lines.append(cubic(name, formula, component, t, 0.0))
-    ng = g.Mixture(g.NATURAL_GAS)
+            if name in REFERENCE:
+                lines.append(reference(name, formula, REFERENCE[name], t, 0.0))
+            else:
+                lines.append(cubic(name, formula, component, t, 0.0))
+    ng = "Natural Gas (AGA 8 Gulf Coast)"
     for t in (0, 15, 20):
-        lines.append(cubic("Natural Gas (AGA 8 Gulf Coast)", "N/A", None, t, 0.0, ng))
+        lines.append(reference(ng, "N/A", REFERENCE[ng], t, 0.0))
     for t, p in ((120, 0), (150, 0), (200, 0), (180, 5), (200, 10)):
         lines.append(steam(t, p))
     q.write_text_file(f"{q.FLUID_DIR}/{FILENAME}", lines)

@@ -7,10 +7,10 @@ version "1.03". These are the decimals the program itself writes, so a rewritten
 the same figures.
 
 Sources:
-- Water, 0-100 degC at 0 bar g: IAPWS-95 (density; python3-iapws IAPWS95), IAPWS 2008
-  viscosity (IAPWS95.mu), IAPWS-IF97 saturation pressure (iapws.iapws97._PSat_T). At 100 degC
-  the figures are those of the saturated liquid (1.0142 bar a), since water boils at
-  99.97 degC under one standard atmosphere.
+- Water, 0-95 degC at 0 bar g: IAPWS-95 (density; python3-iapws IAPWS95), IAPWS 2008
+  viscosity (IAPWS95.mu), IAPWS-IF97 saturation pressure (iapws.iapws97._PSat_T). Water boils
+  at 99.97 degC under one standard atmosphere, so its 100 degC row is at 1 bar g, above the
+  vapour pressure of 1.0142 bar a.
 - Sea water, S = 35.16504 g/kg (IAPWS-08 reference salinity): density from IAPWS-08
   (iapws.iapws08.SeaWater); viscosity from M. H. Sharqawy, J. H. Lienhard, S. M. Zubair,
   Desalination and Water Treatment 16 (2010) 354, eq. 22-23; vapour pressure from the water
@@ -21,16 +21,14 @@ Sources:
 - Glycerol-water at 20 degC: specific gravity 20/20 degC from Lange's Handbook of Chemistry,
   15th ed., Table 5.13 (times the IAPWS-95 density of water at 20 degC); viscosity from
   J. B. Segur, H. E. Oberstar, Ind. Eng. Chem. 43 (1951) 2117 (also in the CRC Handbook).
-- Ethylene glycol-water (percent by volume) at 40 degF and 80 degF: density from ASHRAE
-  Handbook - Fundamentals, ch. 31 (table of densities of ethylene glycol solutions, lb/ft3);
-  viscosity from the table of dynamic viscosity of ethylene glycol solutions by volume of
-  the Engineering ToolBox ("Ethylene Glycol Heat-Transfer Fluid Properties", after ASHRAE).
-- Propylene glycol-water (percent by mass) at 20 degC and below: density and viscosity from
-  the correlations of A. Melinder, Properties of Secondary Working Fluids for Indirect Systems,
-  IIR/IIF, Paris (2010) (polynomials in mass fraction and temperature about 30.7031 % and
-  32.7083 degC; coefficients as reproduced in the IBPSA Modelica library,
-  IBPSA.Media.Antifreeze.PropyleneGlycolWater). Uninhibited propylene glycol; valid from the
-  freezing point to 40 degC and up to 60 % by mass.
+- Ethylene and propylene glycol-water (percent by mass) at 20 degC and below: density and
+  viscosity from the correlations of A. Melinder, Properties of Secondary Working Fluids for
+  Indirect Systems, IIR/IIF, Paris (2010) (polynomials in mass percent and temperature about
+  30.8462 % and 31.728 degC for ethylene glycol, 30.7031 % and 32.7083 degC for propylene
+  glycol; coefficients as reproduced in the IBPSA Modelica library,
+  IBPSA.Media.Antifreeze.EthyleneGlycolWater and PropyleneGlycolWater). Uninhibited glycols;
+  valid from the freezing point (Melinder's freezing-point polynomial) to 40 degC and up to
+  60 % by mass.
 - Vapour pressure of the water solutions: Raoult's law with the mole fraction of water and
   the IAPWS-IF97 saturation pressure (the solutes' own vapour pressure is negligible); below
   0 degC the vapour pressure of supercooled liquid water of D. M. Murphy and T. Koop,
@@ -40,8 +38,10 @@ Sources:
     Fluid Mechanics, 7th ed. (2011), Appendix A, Table A.4 "Properties of common liquids at
     1 atm and 20 degC" (density, viscosity; gasoline's vapour pressure 5.51e4 Pa). White lists
     the oils as "SAE 30W" and "SAE 50W" and gives no vapour pressure for them. Kerosene's
-    vapour pressure: 5 mmHg at 100 degF (NIOSH Pocket Guide to Chemical Hazards, kerosene),
-    written at 20 degC as an upper bound (safe side for cavitation checks).
+    vapour pressure at 20 degC: 5 mmHg at 100 degF (NIOSH Pocket Guide to Chemical Hazards,
+    kerosene) brought to 20 degC by the Clausius-Clapeyron equation with the enthalpy of
+    vaporization of n-decane, 51.42 kJ/mol (CRC Handbook, "Enthalpy of Vaporization"), the
+    middle of kerosene's C9-C16 range: 0.20 kPa.
   - Diesel fuel to EN 590 at 40 degC: the mid-points of the standard's ranges, density at
     15 degC 820.0-845.0 kg/m3 and kinematic viscosity at 40 degC 2.00-4.50 mm2/s.
   - Heavy fuel oils ISO 8217 RME 180 and RMG 380 at 50 degC, at the grade limits: kinematic
@@ -66,7 +66,6 @@ import qmkdata as q
 
 VERSION = "1.03"
 FILENAME = "qmn_Liquids.qmli"
-LB_FT3 = 0.45359237 / 0.3048 ** 3  # kg/m3 per lb/ft3
 M_WATER = 18.015268
 
 
@@ -78,17 +77,19 @@ def liquid_line(name, formula, t_c, p_barg, rho, mu_cp, pv_kpa):
     ])
 
 
-def water(t_c):
+def water(t_c, p_barg=0.0):
     T = t_c + q.ZERO_C_K
-    if t_c >= 99.97:
-        w = IAPWS95(T=T, x=0)
-    else:
-        w = IAPWS95(T=T, P=q.ATM_BAR / 10.0)
-    return w.rho, w.mu * 1000.0, _PSat_T(T) * 1000.0
+    pv = _PSat_T(T) * 1000.0
+    p_kpa = (p_barg + q.ATM_BAR) * 100.0
+    if pv >= p_kpa:
+        raise ValueError(f"water boils at {t_c} degC and {p_barg} bar g")
+    w = IAPWS95(T=T, P=p_kpa / 1000.0)
+    return w.rho, w.mu * 1000.0, pv
 
 
-WATER_TEMPERATURES = [0, 4, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80,
-                      85, 90, 95, 100]
+# degC, bar g: at 0 bar g up to 95 degC; 100 degC above the vapour pressure.
+WATER_STATES = [(t, 0.0) for t in (0, 4, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70,
+                                   75, 80, 85, 90, 95)] + [(100, 1.0)]
 
 SEAWATER_S = 0.03516504
 SEAWATER_MS = 0.0314038218  # kg/mol
@@ -141,58 +142,66 @@ GLYCEROL_20C = [
 ]
 M_GLYCEROL = 92.094
 
-# Ethylene glycol-water by volume: % -> {degF: (density lb/ft3, viscosity cP)}.
-EG_VOLUME = {
-    30: {40: (65.66, 3.5), 80: (65.17, 1.7)},
-    40: {40: (66.59, 4.8), 80: (66.05, 2.2)},
-    50: {40: (67.47, 6.5), 80: (66.90, 2.8)},
-}
-M_EG = 62.068
-RHO_EG_20C = 1113.5  # kg/m3, CRC
+# Glycol-water, Melinder (2010): f = sum a_ij (x - xm)^i (t - tm)^j with x the mass percent of
+# glycol and t in degC; the number of temperature terms falls with i as in MELINDER_NT.
+MELINDER_NT = (4, 4, 4, 3, 2, 1)
 
 
-# Propylene glycol-water, Melinder (2010): f = sum a_ij (x - xm)^i (t - tm)^j with x the mass
-# percent of glycol and t in degC; the number of temperature terms falls with i as in NT.
-PG_XM, PG_TM = 30.7031, 32.7083
-PG_NT = (4, 4, 4, 3, 2, 1)
-PG_DENSITY = (
-    1.018e3, -5.406e-1, -2.666e-3, 1.347e-5, 7.604e-1, -9.450e-3, 5.541e-5, -1.343e-7,
-    -2.498e-3, 2.700e-5, -4.018e-7, 3.376e-9, -1.550e-4, 2.829e-6, -7.175e-9, -1.131e-6,
-    -2.221e-8, 2.342e-8)
-PG_LN_VISCOSITY = (  # natural logarithm of the viscosity in mPa s
-    6.837e-1, -3.045e-2, 2.525e-4, -1.399e-6, 3.328e-2, -3.984e-4, 4.332e-6, -1.860e-8,
-    5.453e-5, -8.600e-8, -1.593e-8, -4.465e-11, -3.900e-6, 1.054e-7, -1.589e-9, -1.587e-8,
-    4.475e-10, 3.564e-9)
-PG_FREEZING = (  # freezing point, degC
-    -1.325e1, -3.820e-5, 7.865e-7, -1.733e-9, -6.631e-1, 6.774e-6, -6.242e-8, -7.819e-10,
-    -1.094e-2, 5.332e-8, -4.169e-9, 3.288e-11, -2.283e-4, -1.131e-8, 1.918e-10, -3.409e-6,
-    8.035e-11, 1.465e-8)
-M_PG = 76.094
+class Glycol:
+    def __init__(self, name, molar_mass, xm, tm, density, ln_viscosity, freezing):
+        self.name, self.M, self.xm, self.tm = name, molar_mass, xm, tm
+        self.density, self.ln_viscosity, self.freezing = density, ln_viscosity, freezing
+
+    def polynomial(self, coefficients, mass_pct, t_c):
+        dx, dt = mass_pct - self.xm, t_c - self.tm
+        value, n = 0.0, 0
+        for i, terms in enumerate(MELINDER_NT):
+            for j in range(terms):
+                value += coefficients[n] * dx ** i * dt ** j
+                n += 1
+        return value
+
+    def properties(self, mass_pct, t_c):
+        """(density kg/m3, viscosity mPa s) at a mass percent and temperature."""
+        if not 0 <= mass_pct <= 60 or not self.polynomial(self.freezing, mass_pct, t_c) < t_c <= 40:
+            raise ValueError(f"{self.name} outside the correlation: {mass_pct} %, {t_c} degC")
+        return (self.polynomial(self.density, mass_pct, t_c),
+                math.exp(self.polynomial(self.ln_viscosity, mass_pct, t_c)))
+
+
+PROPYLENE_GLYCOL = Glycol(
+    "Propylene Glycol", 76.094, 30.7031, 32.7083,
+    density=(1.018e3, -5.406e-1, -2.666e-3, 1.347e-5, 7.604e-1, -9.450e-3, 5.541e-5, -1.343e-7,
+             -2.498e-3, 2.700e-5, -4.018e-7, 3.376e-9, -1.550e-4, 2.829e-6, -7.175e-9,
+             -1.131e-6, -2.221e-8, 2.342e-8),
+    ln_viscosity=(6.837e-1, -3.045e-2, 2.525e-4, -1.399e-6, 3.328e-2, -3.984e-4, 4.332e-6,
+                  -1.860e-8, 5.453e-5, -8.600e-8, -1.593e-8, -4.465e-11, -3.900e-6, 1.054e-7,
+                  -1.589e-9, -1.587e-8, 4.475e-10, 3.564e-9),
+    freezing=(-1.325e1, -3.820e-5, 7.865e-7, -1.733e-9, -6.631e-1, 6.774e-6, -6.242e-8,
+              -7.819e-10, -1.094e-2, 5.332e-8, -4.169e-9, 3.288e-11, -2.283e-4, -1.131e-8,
+              1.918e-10, -3.409e-6, 8.035e-11, 1.465e-8))
+
+ETHYLENE_GLYCOL = Glycol(
+    "Ethylene Glycol", 62.068, 30.8462, 31.728,
+    density=(1.034e3, -4.781e-1, -2.692e-3, 4.725e-6, 1.311e0, -6.876e-3, 4.805e-5, 1.690e-8,
+             7.490e-5, 7.855e-5, -3.995e-7, 4.982e-9, -1.062e-4, 1.229e-6, -1.153e-8,
+             -9.623e-7, -7.221e-8, 4.891e-8),
+    ln_viscosity=(4.705e-1, -2.550e-2, 1.782e-4, -7.669e-7, 2.471e-2, -1.171e-4, 1.052e-6,
+                  -1.634e-8, 3.328e-6, 1.086e-6, 1.051e-8, -6.475e-10, 1.659e-6, 3.157e-9,
+                  4.063e-10, 3.089e-8, 1.831e-10, -1.865e-9),
+    freezing=(-1.525e1, -1.566e-6, -2.278e-7, 2.169e-9, -8.080e-1, -1.339e-6, 2.047e-8,
+              -2.717e-11, -1.334e-2, 6.332e-8, 2.373e-10, -2.183e-12, -7.293e-5, -1.764e-9,
+              -2.442e-11, 1.006e-6, -7.662e-11, 1.140e-9))
 
 # Mass percent -> temperatures, degC: 20 degC and cold-service temperatures above freezing.
-PG_MASS = [(25, (0, 20)), (30, (0, 20)), (40, (-10, 0, 20)), (50, (-20, 0, 20))]
-
-
-def melinder(coefficients, mass_pct, t_c):
-    dx, dt = mass_pct - PG_XM, t_c - PG_TM
-    value, n = 0.0, 0
-    for i, terms in enumerate(PG_NT):
-        for j in range(terms):
-            value += coefficients[n] * dx ** i * dt ** j
-            n += 1
-    return value
-
-
-def propylene_glycol(mass_pct, t_c):
-    """(density kg/m3, viscosity mPa s) of propylene glycol-water, Melinder (2010)."""
-    if not 0 <= mass_pct <= 60 or not melinder(PG_FREEZING, mass_pct, t_c) < t_c <= 40:
-        raise ValueError(f"outside the correlation: {mass_pct} %, {t_c} degC")
-    return melinder(PG_DENSITY, mass_pct, t_c), math.exp(melinder(PG_LN_VISCOSITY, mass_pct, t_c))
+GLYCOL_MASS = [(25, (0, 20)), (30, (0, 20)), (40, (-10, 0, 20)), (50, (-20, 0, 20))]
 
 
 # White, Fluid Mechanics, Table A.4, 20 degC: name, density kg/m3, viscosity mPa s,
 # vapour pressure kPa.
-KEROSENE_VP = 5.0 * 101.325 / 760.0  # NIOSH: 5 mmHg at 100 degF, used as an upper bound
+# NIOSH: 5 mmHg at 100 degF; to 20 degC with the enthalpy of vaporization of n-decane.
+KEROSENE_VP = (5.0 * 101.325 / 760.0 * math.exp(
+    -51420.0 / 8.314462618 * (1.0 / 293.15 - 1.0 / (37.7778 + 273.15))))
 WHITE_20C = [
     ("Gasoline", 680.0, 0.292, 55.1),
     ("Kerosene", 804.0, 1.92, KEROSENE_VP),
@@ -247,9 +256,9 @@ def raoult_water(t_c, water_mass_fraction, solute_molar_mass):
 
 def generate():
     lines = [q.header_line(VERSION)]
-    for t in WATER_TEMPERATURES:
-        rho, mu, pv = water(t)
-        lines.append(liquid_line("Water", "H2O", t, 0.0, rho, mu, pv))
+    for t, p in WATER_STATES:
+        rho, mu, pv = water(t, p)
+        lines.append(liquid_line("Water", "H2O", t, p, rho, mu, pv))
     for t in (5, 10, 15, 20, 25):
         rho, mu, pv = seawater(t)
         lines.append(liquid_line("Sea Water (S 35.165 g/kg)", "N/A", t, 0.0, rho, mu, pv))
@@ -261,18 +270,12 @@ def generate():
         pv = 0.0 if pct == 100 else raoult_water(20, 1.0 - pct / 100.0, M_GLYCEROL)
         lines.append(liquid_line(name, "C3H8O3" if pct == 100 else "N/A", 20.0, 0.0,
                                  sg * rho_w20, mu, pv))
-    for pct, by_temp in EG_VOLUME.items():
-        v = pct / 100.0
-        w_eg = v * RHO_EG_20C / (v * RHO_EG_20C + (1.0 - v) * rho_w20)
-        for deg_f, (rho_lb, mu) in sorted(by_temp.items()):
-            t_c = (deg_f - 32.0) / 1.8
-            lines.append(liquid_line(f"Ethylene Glycol {pct}% vol in Water", "N/A", t_c, 0.0,
-                                     rho_lb * LB_FT3, mu, raoult_water(t_c, 1.0 - w_eg, M_EG)))
-    for pct, temps in PG_MASS:
-        for t_c in temps:
-            rho, mu = propylene_glycol(pct, t_c)
-            lines.append(liquid_line(f"Propylene Glycol {pct}% wt in Water", "N/A", t_c, 0.0, rho,
-                                     mu, raoult_water(t_c, 1.0 - pct / 100.0, M_PG)))
+    for glycol in (ETHYLENE_GLYCOL, PROPYLENE_GLYCOL):
+        for pct, temps in GLYCOL_MASS:
+            for t_c in temps:
+                rho, mu = glycol.properties(pct, t_c)
+                lines.append(liquid_line(f"{glycol.name} {pct}% wt in Water", "N/A", t_c, 0.0, rho,
+                                         mu, raoult_water(t_c, 1.0 - pct / 100.0, glycol.M)))
     for name, rho, mu, pv in WHITE_20C:
         lines.append(liquid_line(name, "N/A", 20.0, 0.0, rho, mu, pv))
     for name, t_c, rho15, nu in PETROLEUM_SPEC:

@@ -4,7 +4,8 @@ Every database file is Windows-1252 ("ANSI") text with CR LF line ends. Line 1 i
 header line: version, "~|~", file name, "~|~", file date (empty). Records follow, one
 per line, fields joined by "~|~". Numbers are written with "." as decimal separator.
 
-Development-time tool: run with Debian's /usr/bin/python3 (python3-fluids, python3-iapws).
+Development-time tool: run with Debian's /usr/bin/python3 (python3-fluids, python3-iapws,
+python3-numpy).
 """
 
 import os
@@ -15,6 +16,20 @@ DATA_DIR = os.path.join(REPO_ROOT, "data")
 PIPE_DIR = os.path.join(DATA_DIR, "PipeTables")
 FITTING_DIR = os.path.join(DATA_DIR, "FittingTables")
 FLUID_DIR = os.path.join(DATA_DIR, "FluidTables")
+
+SYMBOLS_MD = os.path.join(REPO_ROOT, "resources", "fitting-symbols.md")
+
+
+def set_output(root):
+    """Write the database files under `root` (its PipeTables, FittingTables, FluidTables and
+    resources/fitting-symbols.md) in place of the repository's data/."""
+    global DATA_DIR, PIPE_DIR, FITTING_DIR, FLUID_DIR, SYMBOLS_MD
+    DATA_DIR = root
+    PIPE_DIR = os.path.join(root, "PipeTables")
+    FITTING_DIR = os.path.join(root, "FittingTables")
+    FLUID_DIR = os.path.join(root, "FluidTables")
+    SYMBOLS_MD = os.path.join(root, "resources", "fitting-symbols.md")
+
 
 INCH_M = 0.0254
 # lb/ft -> kg/m is 0.45359237 / 0.3048 (international pound and foot).
@@ -46,6 +61,16 @@ def fixed(value, decimals):
     s = f"{value:.{decimals}f}"
     if s.startswith("-") and float(s) == 0.0:
         s = s[1:]
+    return s
+
+
+def fixed_trimmed(value, decimals, min_decimals):
+    """Fixed notation with `decimals` decimals, then without the zeros that end it beyond
+    `min_decimals`: the form in which the program itself writes a fluid line's numbers."""
+    s = fixed(value, decimals)
+    keep = len(s) - (decimals - min_decimals)
+    while len(s) > keep and s.endswith("0"):
+        s = s[:-1]
     return s
 
 

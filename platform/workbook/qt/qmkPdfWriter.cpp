@@ -587,21 +587,14 @@ QByteArray RenderPdf(const Sheet& sheet) {
 } // namespace
 
 WorkbookSaveResult ExportSheetAsPdf(const Sheet& sheet, const std::filesystem::path& file) {
-    WorkbookSaveResult result;
-    try {
+    return SaveWorkbookFile(file, [&] {
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
             throw EWorkbookError("the PDF export needs the program's graphical application");
         }
         const QByteArray pdf = RenderPdf(sheet);
         SafeReplaceFile(file,
                         std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
-        result.Success = true;
-    } catch (const std::exception& error) {
-        result.Message = "Cannot save \"" + file.string() + "\": " + error.what();
-    } catch (...) {
-        result.Message = "Cannot save \"" + file.string() + "\"";
-    }
-    return result;
+    });
 }
 
 } // namespace qmk::platform

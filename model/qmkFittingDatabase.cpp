@@ -1,0 +1,77 @@
+#include "model/qmkFittingDatabase.h"
+
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "foundation/qmkFileHeader.h"
+#include "foundation/qmkGlobals.h"
+#include "foundation/qmkTranslate.h"
+#include "foundation/qmkUtils.h"
+#include "platform/qmkAnsiTextFile.h"
+#include "platform/qmkDialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path FittingsFile(const char* Extension) {
+    return fs::path(GetFittingTablesPath() + PathDelim + FittingsFileBaseName + Extension);
+}
+
+} // namespace
+
+TFittingDatabase::TFittingDatabase() = default;
+
+void TFittingDatabase::LoadFittingData() {
+    Loaded_ = false;
+    UserFileRead_ = false;
+    DatabaseSet_.Clear();
+    gStandardFittingSet.Clear();
+    try {
+        TFileHeader header;
+        qmk::platform::AnsiTextReader standard =
+            qmk::platform::AnsiTextReader::Open(FittingsFile(StandardFittingsFileExt));
+        header.LoadFromText(standard);
+        DatabaseSet_.LoadFromTextWithoutQuantity(standard);
+        gStandardFittingSet.CopyFittingSet(DatabaseSet_);
+
+        const fs::path userFile = FittingsFile(UserFittingsFileExt);
+        std::error_code ec;
+        if (fs::exists(userFile, ec)) {
+            qmk::platform::AnsiTextReader user = qmk::platform::AnsiTextReader::Open(userFile);
+            header.LoadFromText(user);
+            DatabaseSet_.LoadUserFittings_FromTextWithoutQuantity(user);
+        }
+        UserFileRead_ = true;
+        Loaded_ = DatabaseSet_.FittingCount() > 0;
+    } catch (const std::exception&) {
+        Loaded_ = false;
+    }
+}
+
+void TFittingDatabase::SaveUserFittings_ToText() const {
+    try {
+        const fs::path userFile = FittingsFile(UserFittingsFileExt);
+        std::error_code ec;
+        if (!UserFileRead_ && fs::exists(userFile, ec)) {
+            // Its fittings were never read: writing would lose them.
+            throw std::runtime_error("the user fittings file was not loaded");
+        }
+        TFileHeader header;
+        header.SetData(UserFittingsFileVersion, "", "", false);
+        qmk::platform::AnsiTextWriter writer;
+        header.SaveToText(writer);
+        DatabaseSet_.SaveUserFittings_ToTextWithoutQuantity(writer);
+        writer.Save(userFile);
+    } catch (const std::exception&) {
+        MessageDlg(Translate("Failed to save fitting") + ".", mtInformation, {mbOK}, mbOK,
+                   IgnoreDialogResult);
+    }
+}
+
+TFittingDatabase& FittingDatabase() {
+    static TFittingDatabase database;
+    return database;
+}

@@ -1,0 +1,109 @@
+#include "model/qmkFluidDatabase.h"
+
+#include <exception>
+
+#include "foundation/qmkUtils.h"
+
+namespace {
+
+bool IsFluidType(TFluidType TheFluidType) {
+    return TheFluidType == FluidTypeLiquid || TheFluidType == FluidTypeGas;
+}
+
+} // namespace
+
+TFluidDatabase::TFluidDatabase() : Sets_{TFluidDataSet(Capacity), TFluidDataSet(Capacity)} {}
+
+void TFluidDatabase::LoadFluids() {
+    for (const TFluidType type : {FluidTypeLiquid, FluidTypeGas}) {
+        Loaded_[Slot(type)] = false;
+        Defaults_[Slot(type)] = DefaultFluidKey{};
+        Sets_[Slot(type)].ClearFluidDataArray();
+    }
+    LoadFluidType(FluidTypeLiquid);
+    LoadFluidType(FluidTypeGas);
+}
+
+void TFluidDatabase::LoadFluidType(TFluidType TheFluidType) {
+    TFluidDataSet& set = Sets_[Slot(TheFluidType)];
+    try {
+        set.LoadFluidDataFile(GetFluidDataFilename(TheFluidType, false), FluidFileHeader);
+        set.LoadFluidDataFile(GetFluidDataFilename(TheFluidType, true), FluidFileHeader);
+        if (set.FluidCount() > 0) {
+            Loaded_[Slot(TheFluidType)] = true;
+            set.SortFluidDataSet(SortAscending);
+            SetDefaultFluidIndex(TheFluidType);
+        }
+    } catch (const std::exception&) {
+        Loaded_[Slot(TheFluidType)] = false;
+    }
+}
+
+bool TFluidDatabase::IsFluidDataLoaded(TFluidType TheFluidType) const {
+    return IsFluidType(TheFluidType) && Loaded_[Slot(TheFluidType)];
+}
+
+void TFluidDatabase::SetDefaultFluidIndex(TFluidType TheFluidType) {
+    if (!IsFluidType(TheFluidType)) {
+        return;
+    }
+    const TFluidDataSet& set = Sets_[Slot(TheFluidType)];
+    DefaultFluidKey& key = Defaults_[Slot(TheFluidType)];
+    if (TheFluidType == FluidTypeLiquid) {
+        const int id = set.FindEntryNameIDAndTemperaturePressure(
+            DefaultLiquidName, DefaultLiquidTemperature_K, DefaultLiquidPressure_bar_g, false);
+        if (id != -1) {
+            key.Index = id - 1;
+        }
+    } else if (set.FluidCount() > 0) {
+        key.Index = 0;
+    }
+    if (key.Index >= 0 && key.Index < set.FluidCount()) {
+        const TFluidDataRec& rec = set.GetFluidDataRec(key.Index + 1);
+        key.Name = rec.Fluid.name;
+        key.Temperature_K = rec.Fluid.degrees_K;
+        key.Pressure_bar_g = rec.Fluid.pressure_bar_g;
+        key.IsUserFluid = rec.Is_UserFluidData;
+        key.Chosen = true;
+    }
+}
+
+int TFluidDatabase::DefaultFluidIndex(TFluidType TheFluidType) const {
+    if (!IsFluidType(TheFluidType)) {
+        return 0;
+    }
+    const TFluidDataSet& set = Sets_[Slot(TheFluidType)];
+    const DefaultFluidKey& key = Defaults_[Slot(TheFluidType)];
+    if (key.Chosen) {
+        const int id = set.FindEntryNameIDAndTemperaturePressure(
+            key.Name, key.Temperature_K, key.Pressure_bar_g, key.IsUserFluid);
+        if (id != -1) {
+            return id - 1;
+        }
+    }
+    return key.Index < set.FluidCount() ? key.Index : 0;
+}
+
+void TFluidDatabase::GetDefaultFluid(TFluid& TheFluid, TFluidType TheFluidType) const {
+    if (!IsFluidType(TheFluidType)) {
+        return;
+    }
+    const TFluidDataSet& set = Sets_[Slot(TheFluidType)];
+    if (set.FluidCount() < 1) {
+        return;
+    }
+    TheFluid.CopyFluid(set.GetFluidDataRec(DefaultFluidIndex(TheFluidType) + 1).Fluid);
+}
+
+TFluidDataSet& TFluidDatabase::GetFluidDataSet(TFluidType TheFluidType) {
+    return Sets_[Slot(TheFluidType)];
+}
+
+const TFluidDataSet& TFluidDatabase::GetFluidDataSet(TFluidType TheFluidType) const {
+    return Sets_[Slot(TheFluidType)];
+}
+
+TFluidDatabase& FluidDatabase() {
+    static TFluidDatabase database;
+    return database;
+}

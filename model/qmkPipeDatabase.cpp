@@ -1,0 +1,133 @@
+#include "model/qmkPipeDatabase.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "foundation/qmkFileHeader.h"
+#include "foundation/qmkGlobals.h"
+#include "foundation/qmkTranslate.h"
+#include "foundation/qmkUtils.h"
+#include "platform/qmkAnsiTextFile.h"
+#include "platform/qmkDialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path PipeTablesFile(const std::string& Filename) {
+    return fs::path(GetPipeTablesPath() + PathDelim + Filename);
+}
+
+bool IsExistingFile(const fs::path& File) {
+    std::error_code ec;
+    return fs::is_regular_file(File, ec);
+}
+
+} // namespace
+
+TPipeDatabase::TPipeDatabase()
+    : NominalSizeSet_(MaterialCapacity, NominalSizeCapacity), DiameterSet_(DiameterSetCapacity) {
+    DefaultPipe_.Length_m = DefaultPipeLength_m;
+}
+
+void TPipeDatabase::LoadAllMaterials() {
+    Loaded_ = false;
+    try {
+        NominalSizeSet_.Clear();
+        DiameterSet_.Clear();
+        DefaultPipe_.Clear();
+        DefaultMaterial_.clear();
+        DefaultSchedule_.clear();
+        NominalSizeSet_.LoadFromPipeDiameterSetData();
+        if (!ChooseStandardDefaultPipe()) {
+            ChooseFirstMaterialAsDefault();
+        }
+        DefaultPipe_.Length_m = DefaultPipeLength_m;
+        Loaded_ = NominalSizeSet_.MaterialCount() > 0;
+    } catch (const std::exception&) {
+        DefaultPipe_.Length_m = DefaultPipeLength_m;
+        MessageDlg("Error loading materials.", mtWarning, {mbOK}, mbOK, IgnoreDialogResult);
+    }
+}
+
+// Size 6 of the standard steel material, when its file is there, not marked deleted and holds
+// six sizes.
+bool TPipeDatabase::ChooseStandardDefaultPipe() {
+    const fs::path file = PipeTablesFile(DefaultPipeDataFilename);
+    if (!IsExistingFile(file)) {
+        return false;
+    }
+    TFileHeader header;
+    try {
+        qmk::platform::AnsiTextReader reader = qmk::platform::AnsiTextReader::Open(file);
+        header.LoadFromText(reader);
+    } catch (const std::exception&) {
+        return false; // an unreadable file is passed over like a missing one
+    }
+    if (header.IsDeleted || !LoadPipeDiameterSetFromText(DefaultPipeDataFilename) ||
+        DiameterSet_.PipeCount() < DefaultPipeSizeId) {
+        return false;
+    }
+    TakeDefaultPipe(DefaultPipeSizeId);
+    DefaultMaterial_ = DefaultPipe_.Material;
+    DefaultSchedule_ = DefaultPipe_.ScheduleClass;
+    return true;
+}
+
+void TPipeDatabase::ChooseFirstMaterialAsDefault() {
+    if (NominalSizeSet_.MaterialCount() < 1) {
+        return;
+    }
+    DefaultMaterial_ = NominalSizeSet_.GetPipeMaterialNameString(1);
+    DefaultSchedule_ = NominalSizeSet_.GetPipeMaterialScheduleString(1);
+    if (LoadPipeDiameterSetFromText(NominalSizeSet_.GetPipeMaterialFilenameString(1)) &&
+        DiameterSet_.PipeCount() >= 1) {
+        TakeDefaultPipe(1);
+    }
+}
+
+void TPipeDatabase::TakeDefaultPipe(int SizeId) {
+    DefaultPipe_.CopyWithoutComponents(DiameterSet_.GetPipeDiameterData(SizeId));
+    CurrentPipeSizeId = SizeId;
+}
+
+bool TPipeDatabase::LoadPipeDiameterSetFromText(const std::string& Filename) {
+    bool loaded = false;
+    try {
+        DiameterSet_.Clear();
+        TFileHeader header;
+        const fs::path standardFile = PipeTablesFile(Filename);
+        if (!Filename.empty() && IsExistingFile(standardFile)) {
+            qmk::platform::AnsiTextReader reader =
+                qmk::platform::AnsiTextReader::Open(standardFile);
+            header.LoadFromText(reader);
+            DiameterSet_.LoadFromText_DiameterData(reader, Filename, header.VersionReference);
+            loaded = true;
+        }
+        const fs::path userFile = fs::path(standardFile).replace_extension(PipeUserFileExt);
+        if (!Filename.empty() && IsExistingFile(userFile)) {
+            qmk::platform::AnsiTextReader reader = qmk::platform::AnsiTextReader::Open(userFile);
+            header.LoadFromText(reader);
+            DiameterSet_.LoadUserPipes_DiameterData_FromText(reader, Filename,
+                                                             header.VersionReference);
+            loaded = true;
+        }
+    } catch (const std::exception&) {
+        MessageDlg(Translate("Cannot load pipe and diameter data. File is not valid") + ".",
+                   mtWarning, {mbOK}, mbOK, IgnoreDialogResult);
+        return false;
+    }
+    if (CurrentPipeSizeId == 0 && DiameterSet_.PipeCount() > 0) {
+        CurrentPipeSizeId = 1;
+    }
+    return loaded;
+}
+
+void TPipeDatabase::GetDefaultPipe(TPipe& ThePipe) const {
+    ThePipe.CopyWithoutComponents(DefaultPipe_);
+}
+
+TPipeDatabase& PipeDatabase() {
+    static TPipeDatabase database;
+    return database;
+}

@@ -380,6 +380,21 @@ TEST(CalculationSolverBisection, FindLengthRefusesFittingsThatAloneLoseTooMuch) 
                    "be higher than the entered pressure loss.\r\rEither remove the fittings or "
                    "enter a higher pressure loss.");
     EXPECT_EQ(c.PipeEvaluationCount, 4); // one check per run, no trial
+
+    // The fittings may exceed the target by up to 1e-10 bar: within the accuracy of 1e-9 bar a
+    // line of (nearly) no length then meets it.
+    const double fittings_bar = line.K * 998.0 * v * v / 2 / 1e5;
+    for (const double over : {0.9e-10, 1.1e-10}) {
+        SCOPED_TRACE(over);
+        c.PressureLoss_bar_a = fittings_bar - over;
+        Solve(c, success, msg);
+        EXPECT_EQ(success, over < 1e-10) << msg;
+        if (success) {
+            EXPECT_LT(c.Pipe.Length_m, 1e-3);
+        } else {
+            EXPECT_EQ(c.PipeEvaluationCount, 4);
+        }
+    }
 }
 
 // ---- Failures -----------------------------------------------------------------------------------

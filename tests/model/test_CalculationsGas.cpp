@@ -548,9 +548,12 @@ TEST(CalculationsGas, SolverRecoversTheEndPressureOfAKnownFlow) {
     }
 }
 
-TEST(CalculationsGas, SolverGivesTheBitsOfThePlainBisection) {
+TEST(CalculationsGas, SolverAgreesWithThePlainBisection) {
     // The bisection as it is defined, pass for pass with both flows each time and all 1000
-    // passes, through the public dispatcher: the solver must give exactly its result.
+    // passes, through the public dispatcher. The solver's end pressure (in closed form where
+    // the equation gives it) is the same to within 1e-12 of the inlet's absolute pressure, on
+    // lines from 50 m to 500 km and 1 to 100 bar g, for flows from none to beyond what the line
+    // carries.
     auto plain = [](const GasLine& l, TMethodOfCalculationCompressible eq, double flow) {
         double lo = -l.A, hi = l.P1, C = -1000000.0, mid = 0.0;
         for (int n = 0; std::fabs(C - flow) > 1e-14 && n < 1000; ++n) {
@@ -570,12 +573,22 @@ TEST(CalculationsGas, SolverGivesTheBitsOfThePlainBisection) {
     };
     GasLine shortLine;
     shortLine.L = 50.0;
-    for (const GasLine& l : {GasLine(), shortLine}) {
+    GasLine longLine;
+    longLine.L = 500000.0;
+    longLine.P1 = 100.0;
+    longLine.D = 0.9;
+    GasLine lowPressure;
+    lowPressure.P1 = 1.0;
+    lowPressure.D = 0.1;
+    lowPressure.Z = 1.0;
+    for (const GasLine& l : {GasLine(), shortLine, longLine, lowPressure}) {
+        const double largest = l.Flow(GeneralIsothermalFlowEquation, l.P1, -l.A);
         for (auto eq : AllEquations) {
-            for (double flow : {0.0, 1e-9, 3.0, 15.0, 17.5, 1e4}) {
+            for (double share : {0.0, 1e-10, 0.01, 0.3, 0.9, 0.999, 3.0}) {
+                const double flow = share * largest;
                 SCOPED_TRACE(testing::Message() << "L " << l.L << " equation "
                                                 << static_cast<int>(eq) << " flow " << flow);
-                EXPECT_EQ(l.Solve(eq, l.P1, flow), plain(l, eq, flow));
+                EXPECT_NEAR(l.Solve(eq, l.P1, flow), plain(l, eq, flow), 1e-12 * (l.P1 + l.A));
             }
         }
     }

@@ -101,10 +101,11 @@ template <typename Evaluate> bool CheckedEvaluation(Evaluate&& evaluate, double&
 }
 
 // Whether the last gas evaluation found an end pressure at which the line carries the flow
-// asked. The pipe's gas solver bisects the end pressure between absolute zero and the entry
-// pressure; a flow above what the line can carry leaves it near absolute zero or, for the
-// complete isothermal equation, near the flow's maximum, with a loss that looks like any other.
-// The flow of the same equation, with the same Z, at the end pressure found tells: it matches
+// asked. Where the pipe's gas solver falls back to bisecting the end pressure between absolute
+// zero and the entry pressure, a flow above what the line can carry leaves it near absolute zero
+// or, for the complete isothermal equation, near the flow's maximum, with a loss that looks like
+// any other. The flow of the same equation, with the Z of the pipe's last solve, at the end
+// pressure found tells: it matches
 // the flow asked to one part in a million, or the found end pressure is the closest a double
 // gets to the root (the flows just above and below it enclose the flow asked).
 bool GasFlowIsCarried(const TCalculation& c) {
@@ -130,39 +131,22 @@ bool GasFlowIsCarried(const TCalculation& c) {
     const double f = pipe.FrictionFactor;
     const double T = fluid.degrees_K;
 
-    auto solve = [&](double Z) {
-        return SolveCompressiblePressureLoss_Bar(
-            c.GasMethodOfCalculation, c.GasModel_Std_Temp_degrees_k, c.GasModel_Std_Pressure_Pa_a,
-            c.PipelineEfficiency, P1, m, atm, Lext, D, e, f, rho, fluid.pressure_bar_g,
-            StandardAtmosphere_bar_a, T, fluid.centipoise, Z);
-    };
-    auto flowAt = [&](double P2_bar_g, double Z) {
+    const double Z = pipe.GasSolveZ;
+    auto flowAt = [&](double P2_bar_g) {
         return CalcMassFlowIsothermal(c.GasMethodOfCalculation, c.GasModel_Std_Temp_degrees_k,
                                       c.GasModel_Std_Pressure_Pa_a, c.PipelineEfficiency, P1,
                                       P2_bar_g, atm, Lext, D, e, f, rho, fluid.pressure_bar_g,
                                       StandardAtmosphere_bar_a, T, fluid.centipoise, Z);
     };
 
-    // The Z of the pipe's last solve: Z at the entry, and under CNGA Z at the average pressure
-    // of the loss of the solve before, three times over.
-    double Z = ZAt(c, P1);
-    if (c.ZCompressibilityModel == CNGAModel) {
-        double loss = solve(Z);
-        for (int pass = 0; pass < 2; ++pass) {
-            Z = ZAt(c, CalcAveragePressure_Bar(P1, P1 - loss, atm));
-            loss = solve(Z);
-        }
-        Z = ZAt(c, CalcAveragePressure_Bar(P1, P1 - loss, atm));
-    }
-
     const double P2 = P1 - pipe.TotalPressureLossWithoutElevationChange_Bar;
-    const double found = flowAt(P2, Z);
+    const double found = flowAt(P2);
     if (std::fabs(found - m) <= std::max(GasFlowCheckTolerance * m, GasSolverFlowTolerance_kgs)) {
         return true;
     }
     const double step = 16 * std::numeric_limits<double>::epsilon() * (std::fabs(P1) + atm);
-    const double below = flowAt(P2 - step, Z);
-    const double above = flowAt(P2 + step, Z);
+    const double below = flowAt(P2 - step);
+    const double above = flowAt(P2 + step);
     return std::min(below, above) <= m && m <= std::max(below, above);
 }
 

@@ -1,5 +1,5 @@
 // The solving half of TCalculation: one evaluation of the pipe at the current inputs, the
-// bisection runs of find flow, find diameter and find length, and the gas state at the start
+// search runs of find flow, find diameter and find length, and the gas state at the start
 // and at the end of the pipe.
 //
 // The pipe's gas road is handed the end pressure the calculation knows best: for find flow,
@@ -30,13 +30,13 @@ namespace {
 constexpr const char* CR = "\r";
 constexpr const char* CRCR = "\r\r";
 
-// The bisection intervals start at 0 and end here: a volume flow in m³/s, a diameter in m and
+// The search intervals start at 0 and end here: a volume flow in m³/s, a diameter in m and
 // a length in m.
 constexpr double MaxTrialFlow_m3s = 1.0e7;
 constexpr double MaxTrialDiameter_m = 1.0e4;
 constexpr double MaxTrialLength_m = 16094582.0;
 // A run evaluates while its count is at most this, so it makes at most one more evaluation.
-constexpr int MaxBisectionCount = 200;
+constexpr int MaxTrialCount = 200;
 // The run after which the progress message is shown.
 constexpr int ShowPopupAfterEvaluations = 50;
 // The accuracies (bar) of the successive runs.
@@ -202,7 +202,7 @@ bool RunPipeEvaluation(TCalculation& c, double EndNodePressure_bar_g) {
 
 // One evaluation as CalcPressureDropForCalculationResult makes it, except that a gas flow the
 // line cannot carry is reported through FlowCarried (false) and not as a failure, so that a
-// bisection can treat it as a loss above any target and move on.
+// search can treat it as a loss above any target and move on.
 void Evaluate(TCalculation& c, bool& Success, std::string& MsgString, bool& FlowCarried) {
     Success = false;
     MsgString.clear();
@@ -267,8 +267,8 @@ public:
 
     TTrialSearch(TKind Kind, double Upper)
         : log_(Kind != TKind::Length), tooHighIsUpper_(Kind != TKind::Diameter),
-          defaultSlope_(Kind == TKind::Flow ? 2.0 : -5.0), upper_(Upper),
-          floor_(Upper * 1e-15), trial_(Upper / 2) {}
+          defaultSlope_(Kind == TKind::Flow ? 2.0 : -5.0), upper_(Upper), floor_(Upper * 1e-15),
+          trial_(Upper / 2) {}
 
     double Trial() const { return trial_; }
 
@@ -508,7 +508,7 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
     }
 
     double trial = search.Trial(); // the middle of the interval first
-    while (evaluated && count <= MaxBisectionCount) {
+    while (evaluated && count <= MaxTrialCount) {
         ++count;
         trial = search.Trial();
         switch (CalculationName) {

@@ -423,8 +423,8 @@ private:
     bool EndOfPressureTerm(double p1_kPa_a, double Flow_kgs, double Lead, double& P2_bar_g) const {
         const double Q_m3_day = Flow_kgs * SecondsPerDay / standardDensity_;
         const double root = Q_m3_day / (Lead * diameterPower_);
-        const double ratio = pressureExponent_ == 0.5 ? root * root
-                                                      : std::pow(root, 1.0 / pressureExponent_);
+        const double ratio =
+            pressureExponent_ == 0.5 ? root * root : std::pow(root, 1.0 / pressureExponent_);
         return PressureOfSquare(p1_kPa_a * p1_kPa_a - ratio * denominator_, P2_bar_g);
     }
 
@@ -1186,15 +1186,12 @@ double SolveCompressiblePressureLoss_Bar(TMethodOfCalculationCompressible Equati
     return SolvePreparedPressureLoss(flow, P1_bar_g, Flow_kgs, Atmosphere_bar_a);
 }
 
-double CalcCompressiblePressureLoss_Bar(TMethodOfCalculationCompressible Equation,
-                                        TZCompressibilityModel ZModel, double StdT_K,
-                                        double StdP_Pa_a, double Efficiency, double P1_bar_g,
-                                        double Flow_kgs, double Atmosphere_bar_a, double Length_m,
-                                        double InnerDiameter_m, double InternalRoughness_m,
-                                        double FrictionFactor, double RefDensity_kgs_m3,
-                                        double RefPressure_bar_g, double RefAtmosphere_bar_a,
-                                        double Temperature_K, double Viscosity_cP, double CustomZ,
-                                        double* ZOfLastSolve) {
+double CalcCompressiblePressureLoss_Bar(
+    TMethodOfCalculationCompressible Equation, TZCompressibilityModel ZModel, double StdT_K,
+    double StdP_Pa_a, double Efficiency, double P1_bar_g, double Flow_kgs, double Atmosphere_bar_a,
+    double Length_m, double InnerDiameter_m, double InternalRoughness_m, double FrictionFactor,
+    double RefDensity_kgs_m3, double RefPressure_bar_g, double RefAtmosphere_bar_a,
+    double Temperature_K, double Viscosity_cP, double CustomZ, double* ZOfLastSolve) {
     auto Zat = [&](double Pressure_bar_g) {
         return CalcZCompressibilityFactor(ZModel, Pressure_bar_g, Temperature_K, RefDensity_kgs_m3,
                                           RefPressure_bar_g, RefAtmosphere_bar_a, Temperature_K,

@@ -240,15 +240,12 @@ double SolveCompressiblePressureLoss_Bar(TMethodOfCalculationCompressible Equati
 // The same with Z of the model at P1; under CNGA three more solves with Z at the average
 // pressure of the previous loss. ZOfLastSolve, when given, receives the Z of the last solve (the
 // Z with which the equation carries the flow over the loss returned).
-double CalcCompressiblePressureLoss_Bar(TMethodOfCalculationCompressible Equation,
-                                        TZCompressibilityModel ZModel, double StdT_K,
-                                        double StdP_Pa_a, double Efficiency, double P1_bar_g,
-                                        double Flow_kgs, double Atmosphere_bar_a, double Length_m,
-                                        double InnerDiameter_m, double InternalRoughness_m,
-                                        double FrictionFactor, double RefDensity_kgs_m3,
-                                        double RefPressure_bar_g, double RefAtmosphere_bar_a,
-                                        double Temperature_K, double Viscosity_cP, double CustomZ,
-                                        double* ZOfLastSolve = nullptr);
+double CalcCompressiblePressureLoss_Bar(
+    TMethodOfCalculationCompressible Equation, TZCompressibilityModel ZModel, double StdT_K,
+    double StdP_Pa_a, double Efficiency, double P1_bar_g, double Flow_kgs, double Atmosphere_bar_a,
+    double Length_m, double InnerDiameter_m, double InternalRoughness_m, double FrictionFactor,
+    double RefDensity_kgs_m3, double RefPressure_bar_g, double RefAtmosphere_bar_a,
+    double Temperature_K, double Viscosity_cP, double CustomZ, double* ZOfLastSolve = nullptr);
 // The velocity-head loss K v^2 / 2g of fittings in a gas at Pressure_bar_g, in metres of the
 // reference fluid (rho / RefDensity times the head of the gas).
 double CalcCompressibleFittingsLoss_mHd_Fluid(double Flow_kgs, double InnerDiameter_m,

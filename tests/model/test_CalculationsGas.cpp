@@ -709,9 +709,10 @@ TEST(CalculationsGas, AGAIterationStopsOnceTheFactorChangesByAtMostATenThousandt
         double F = 20.0, change = 1000.0, m = 0.0;
         int passes = 0;
         for (; passes < 20 && (change > 0.0001 || passesMore-- > 0); ++passes) {
-            const double Q = 0.0005747 * F * line.StdT / (line.StdP / 1000.0) *
-                             std::sqrt((p1 * p1 - p2 * p2) / (G * line.T * line.L / 1000.0 * line.Z)) *
-                             std::pow(line.D * 1000.0, 2.5);
+            const double Q =
+                0.0005747 * F * line.StdT / (line.StdP / 1000.0) *
+                std::sqrt((p1 * p1 - p2 * p2) / (G * line.T * line.L / 1000.0 * line.Z)) *
+                std::pow(line.D * 1000.0, 2.5);
             m = Q / 86400.0 * line.rhoR;
             const double Re = 4.0 * m / (std::numbers::pi * line.D * line.mu / 1000.0);
             const double Fnew = CalcTransmissionFactorAGA(line.D, line.e, Re, line.E);
@@ -724,8 +725,8 @@ TEST(CalculationsGas, AGAIterationStopsOnceTheFactorChangesByAtMostATenThousandt
         double L;
         int passes;
     };
-    for (const Case& k : {Case{69723.197764594341, 5}, Case{69730.17078167251, 5},
-                          Case{69737.14379875068, 4}}) {
+    for (const Case& k :
+         {Case{69723.197764594341, 5}, Case{69730.17078167251, 5}, Case{69737.14379875068, 4}}) {
         SCOPED_TRACE(k.L);
         line.L = k.L;
         const auto [m, passes] = iterate(0);

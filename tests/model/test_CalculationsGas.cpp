@@ -553,7 +553,7 @@ TEST(CalculationsGas, SolverAgreesWithThePlainBisection) {
     // passes, through the public dispatcher. The solver's end pressure (in closed form where
     // the equation gives it) is the same to within 1e-12 of the inlet's absolute pressure, on
     // lines from 50 m to 500 km and 1 to 100 bar g, for flows from none to beyond what the line
-    // carries.
+    // carries, and on lines that carry none.
     auto plain = [](const GasLine& l, TMethodOfCalculationCompressible eq, double flow) {
         double lo = -l.A, hi = l.P1, C = -1000000.0, mid = 0.0;
         for (int n = 0; std::fabs(C - flow) > 1e-14 && n < 1000; ++n) {
@@ -581,7 +581,13 @@ TEST(CalculationsGas, SolverAgreesWithThePlainBisection) {
     lowPressure.P1 = 1.0;
     lowPressure.D = 0.1;
     lowPressure.Z = 1.0;
-    for (const GasLine& l : {GasLine(), shortLine, longLine, lowPressure}) {
+    // Lines no equation carries a flow on: the flows are not numbers or negative.
+    GasLine negativeZ;
+    negativeZ.Z = -0.9;
+    GasLine negativeEfficiency;
+    negativeEfficiency.E = -0.5;
+    for (const GasLine& l :
+         {GasLine(), shortLine, longLine, lowPressure, negativeZ, negativeEfficiency}) {
         const double largest = l.Flow(GeneralIsothermalFlowEquation, l.P1, -l.A);
         for (auto eq : AllEquations) {
             for (double share : {0.0, 1e-10, 0.01, 0.3, 0.9, 0.999, 3.0}) {

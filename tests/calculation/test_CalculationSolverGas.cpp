@@ -151,6 +151,16 @@ void Solve(TCalculation& c, bool& success, std::string& msg) {
     c.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), nullptr, nullptr);
 }
 
+// Find pressure drop of the line at a mass flow, which must succeed.
+void SolvePressureDrop(TCalculation& c, const TGasLine& line, double m) {
+    Prepare(c, line);
+    c.SetAllFlowRateValues(m, unt_kg_sec, MassFlow);
+    bool success = false;
+    std::string msg;
+    Solve(c, success, msg);
+    ASSERT_TRUE(success) << msg;
+}
+
 // Puts a find-pressure-drop calculation with the given standard conditions into Calculations
 // for the life of the object.
 class ReferenceCalculation {
@@ -193,12 +203,7 @@ TEST(CalculationSolverGas, FindPressureDropMatchesTheFlowEquations) {
         line.K = k.K;
         line.rise = k.rise;
         TCalculation c(CalculationFindPressure);
-        Prepare(c, line);
-        c.SetAllFlowRateValues(3, unt_kg_sec, MassFlow);
-        bool success = false;
-        std::string msg;
-        Solve(c, success, msg);
-        ASSERT_TRUE(success) << msg;
+        ASSERT_NO_FATAL_FAILURE(SolvePressureDrop(c, line, 3));
         const double loss = line.Loss(3);
         const double p1 = line.P1 + Atm;
         const double elevation = line.ElevationLoss(p1, p1 - loss);
@@ -310,13 +315,8 @@ TEST(CalculationSolverGas, ExitResultsAreThoseOfTheTrueEndPressure) {
     line.P1 = 20;
     line.K = 40;
     TCalculation c(CalculationFindPressure);
-    Prepare(c, line);
     const double m = 2.8;
-    c.SetAllFlowRateValues(m, unt_kg_sec, MassFlow);
-    bool success = false;
-    std::string msg;
-    Solve(c, success, msg);
-    ASSERT_TRUE(success) << msg;
+    ASSERT_NO_FATAL_FAILURE(SolvePressureDrop(c, line, m));
     const double p1 = line.P1 + Atm;
     const double p2 = p1 - line.Loss(m);
     ASSERT_LT(p2, 0.8 * p1);
@@ -545,12 +545,7 @@ TEST(CalculationSolverGas, ALargeCNGALossIsCarriedWithTheZOfTheLastRefinement) {
     line.P1 = 100;
     line.cnga = true;
     TCalculation c(CalculationFindPressure);
-    Prepare(c, line);
-    c.SetAllFlowRateValues(27, unt_kg_sec, MassFlow);
-    bool success = false;
-    std::string msg;
-    Solve(c, success, msg);
-    ASSERT_TRUE(success) << msg;
+    ASSERT_NO_FATAL_FAILURE(SolvePressureDrop(c, line, 27));
     EXPECT_GT(c.PressureLoss_bar_a, 50);
     EXPECT_RELATIVE(line.Loss(27), c.PressureLoss_bar_a, 1e-2);
 }
@@ -571,12 +566,7 @@ TEST(CalculationSolverGas, FindPressureDropWeighsTheColumnAtTheTrueEndUnderCNGA)
         line.cnga = k.cnga;
         line.rise = k.rise;
         TCalculation c(CalculationFindPressure);
-        Prepare(c, line);
-        c.SetAllFlowRateValues(3, unt_kg_sec, MassFlow);
-        bool success = false;
-        std::string msg;
-        Solve(c, success, msg);
-        ASSERT_TRUE(success) << msg;
+        ASSERT_NO_FATAL_FAILURE(SolvePressureDrop(c, line, 3));
         EXPECT_EQ(c.PipeEvaluationCount, k.evaluations);
         if (k.rise == 0) {
             continue;

@@ -121,8 +121,8 @@ inline double SelectTransmissionFactorAGA(double FullyTurbulent, double Partiall
 }
 
 // ---------------------------------------------------------------------------------------------
-// A gas given by its reference state. The ideal-gas densities of one gas share the molecular
-// weight of the reference state, which is computed once, on first need.
+// A gas given by its reference state. The ideal-gas densities of one gas share the gas constant
+// of the reference state, which is computed once, on first need.
 // ---------------------------------------------------------------------------------------------
 class TReferenceGas {
 public:
@@ -160,12 +160,13 @@ public:
 private:
     // p / (R T) with R = 8314.4621 / M; 0 unless p, R and T are all above 0.
     double DensityAt(double Pressure_Pa_a, double Temperature_K) {
-        if (!haveMolecularWeight_) {
-            molecularWeight_ =
+        if (!haveGasConstant_) {
+            const double M =
                 CalcMolecularWeight(density_, pressure_bar_g_, atmosphere_bar_a_, temperature_K_);
-            haveMolecularWeight_ = true;
+            gasConstant_ = M <= 0 ? 0.0 : UniversalGasConstant / M;
+            haveGasConstant_ = true;
         }
-        const double R = molecularWeight_ <= 0 ? 0.0 : UniversalGasConstant / molecularWeight_;
+        const double R = gasConstant_;
         if (Pressure_Pa_a <= 0 || R <= 0 || Temperature_K <= 0) {
             return 0.0;
         }
@@ -177,8 +178,8 @@ private:
     double atmosphere_bar_a_;
     double temperature_K_;
     double absolute_bar_a_;
-    bool haveMolecularWeight_ = false;
-    double molecularWeight_ = 0.0;
+    bool haveGasConstant_ = false;
+    double gasConstant_ = 0.0; // R = 8314.4621 / M, 0 for M not above 0
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -411,7 +412,7 @@ public:
             }
             previousRoot = root;
             previousFlow = m;
-            if (!PressureOfSquare(p1 * p1 - next * next, P2)) {
+            if (!(next > 0) || !PressureOfSquare(p1 * p1 - next * next, P2)) {
                 return false;
             }
         }
@@ -423,6 +424,9 @@ private:
     bool EndOfPressureTerm(double p1_kPa_a, double Flow_kgs, double Lead, double& P2_bar_g) const {
         const double Q_m3_day = Flow_kgs * SecondsPerDay / standardDensity_;
         const double root = Q_m3_day / (Lead * diameterPower_);
+        if (!(root > 0) || !(denominator_ > 0)) {
+            return false; // an equation that carries no positive flow
+        }
         const double ratio =
             pressureExponent_ == 0.5 ? root * root : std::pow(root, 1.0 / pressureExponent_);
         return PressureOfSquare(p1_kPa_a * p1_kPa_a - ratio * denominator_, P2_bar_g);

@@ -239,6 +239,7 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
             [this, Kind] { ProcessResultsDecimals(Kind); });
     connect(panel.ResultsOptionsButton, &QToolButton::clicked, this,
             [this, Kind] { ProcessResultsOptions(Kind); });
+    InitialiseInputEntry(Kind);
     panel.FittingsQty->installEventFilter(new TClickFilter(
         panel.FittingsQty, [this, Kind] { ProcessResultsFittingsQtyClick(Kind); }));
     for (int row = 0; row < ResultsRowCount; ++row) {
@@ -267,11 +268,6 @@ void TFormMain::PopulateFormCalculationResults(TEnumCalculations Kind) {
     PopulateFormCalculationUnits(Kind, CalculationModeResults);
 }
 
-void TFormMain::ProcessCalculateCommand(TEnumCalculations) {}
-void TFormMain::ShowHideResults(TEnumCalculations, bool) {}
-void TFormMain::ProcessResultsExpanderClick(TEnumCalculations, int) {}
-void TFormMain::ProcessInputFieldExit(TEnumCalculations, TEnumAttributes) {}
-void TFormMain::ProcessInputFieldTyping(TEnumCalculations, TEnumAttributes) {}
 void TFormMain::ProcessUnitsComboBoxChange(TEnumCalculations, QComboBox*) {}
 void TFormMain::ProcessFlowRateTypeChange(TEnumCalculations) {}
 void TFormMain::ProcessElevationChangeTypeChange(TEnumCalculations) {}
@@ -288,9 +284,7 @@ void TFormMain::ProcessLoadCalculation(TEnumCalculations) {}
 void TFormMain::ProcessSaveCalculation(TEnumCalculations) {}
 void TFormMain::ProcessScreenshot(TEnumCalculations) {}
 void TFormMain::ProcessReport(TEnumCalculations, bool) {}
-void TFormMain::ProcessCopyCalculation(TEnumCalculations) {}
 void TFormMain::ProcessResultsDecimals(TEnumCalculations) {}
 void TFormMain::ProcessResultsOptions(TEnumCalculations) {}
 void TFormMain::ProcessResultsFittingsQtyClick(TEnumCalculations) {}
-void TFormMain::FloatAnimationResultsFinish(TEnumCalculations) {}
 void TFormMain::ApplyDefaultPipeAndFluid(TCalculation&) {}

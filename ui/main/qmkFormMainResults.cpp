@@ -198,7 +198,10 @@ void TFormMain::SetExpandableResultsRowHeight(TEnumCalculations Kind, int Row, b
     const int rowHeight = RowHeightMetric();
     const int height = Expanded ? (DetailLines + 1) * rowHeight : rowHeight;
     panel.ExpandableRows[static_cast<std::size_t>(Row)]->setFixedHeight(height);
-    panel.ExpandableRowsCentered[static_cast<std::size_t>(Row)]->setFixedHeight(height);
+    // The row's top margin lies inside its height, above the centred child.
+    QWidget* row = panel.ExpandableRows[static_cast<std::size_t>(Row)];
+    panel.ExpandableRowsCentered[static_cast<std::size_t>(Row)]->setFixedHeight(
+        height - row->contentsMargins().top());
 }
 
 void TFormMain::AnimateResultsExpander(TEnumCalculations Kind, int Row, double DurationSeconds,

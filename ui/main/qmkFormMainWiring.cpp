@@ -287,4 +287,3 @@ void TFormMain::ProcessReport(TEnumCalculations, bool) {}
 void TFormMain::ProcessResultsDecimals(TEnumCalculations) {}
 void TFormMain::ProcessResultsOptions(TEnumCalculations) {}
 void TFormMain::ProcessResultsFittingsQtyClick(TEnumCalculations) {}
-void TFormMain::ApplyDefaultPipeAndFluid(TCalculation&) {}

@@ -183,3 +183,26 @@ TEST_F(PanelsFixture, FlowUnitsOfEachKindAndFlowType) {
         form->AreComboBoxChangeEventsAttached(CalculationFindPressure, CalculationModeEdit));
     EXPECT_TRUE(Dialogs().Texts().empty());
 }
+
+TEST_F(PanelsFixture, ResetClearsTheCalculationsAndKeepsTheirUnits) {
+    for (const TEnumCalculations kind : AllKinds) {
+        TCalculation& calculation = Calc(kind);
+        calculation.UnitsSystem = UnitsSystemImperial;
+        calculation.SetAllUnitsForUnitsSystem();
+        calculation.Pipe.Length_m = 55;
+        calculation.FlowRateType = MassFlow;
+        calculation.Fluid.SetToAir();
+    }
+    form->ResetAllCalculations(true);
+    for (const TEnumCalculations kind : AllKinds) {
+        const TCalculation& calculation = Calc(kind);
+        EXPECT_TRUE(calculation.UpdatedSinceLoad);
+        EXPECT_EQ(calculation.UnitsSystem, UnitsSystemImperial);
+        EXPECT_EQ(calculation.PressureUnit, unt_Psi_G);
+        EXPECT_FALSE(calculation.Fluid.FluidIsGas);
+        EXPECT_EQ(calculation.FlowRateType, VolumeFlow);
+        EXPECT_EQ(calculation.Temperature_k, calculation.Fluid.degrees_K);
+        EXPECT_EQ(calculation.EntryDensity_kgs_m3, calculation.Fluid.density_kgs_m3);
+        EXPECT_EQ(calculation.Pressure_bar_g, calculation.Fluid.pressure_bar_g);
+    }
+}

@@ -11,14 +11,18 @@
 #include "foundation/qmkUnits.h"
 #include "ui/main/qmkCalculationPanel.h"
 #include "ui/main/qmkColumnPlan.h"
+#include "platform/qmkDialogs.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 class QComboBox;
+class QMenu;
+class TFluid;
 class TCalculation;
 class QHBoxLayout;
 class QLineEdit;
@@ -223,7 +227,6 @@ public:
     void PopulateFormCalculationInputs(TEnumCalculations Kind, bool ForceUpdate);
     void PopulateFormCalculationResults(TEnumCalculations Kind);
     void ProcessCalculateCommand(TEnumCalculations Kind);
-    void ShowHideResults(TEnumCalculations Kind, bool Show);
     void ProcessResultsExpanderClick(TEnumCalculations Kind, int Row);
     void ProcessInputFieldExit(TEnumCalculations Kind, TEnumAttributes Attribute);
     void ProcessInputFieldTyping(TEnumCalculations Kind, TEnumAttributes Attribute);
@@ -263,6 +266,138 @@ private:
 
     std::array<TCalculationPanel, TEnumCalculationsCount> gPanels{};
     std::array<std::array<bool, 2>, TEnumCalculationsCount> comboBoxChangeEventsAttached_{};
+
+
+    // ---- populate ----
+public:
+    void PopulateFormMaterialAndPipeSize(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormFluidValue(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormResultsFluidVelocity(TEnumCalculations Kind);
+    void PopulateFormResultsFluidPressure(TEnumCalculations Kind);
+    void PopulateFormResultsFlows(TEnumCalculations Kind);
+    void PopulateFormResultsFlowUnits(TEnumCalculations Kind);
+    void PopulateFormFluidVelocities(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormPressureValue(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormDensityValueAndUnit(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                         bool Highlight);
+    void PopulateFormZCompressibilityFactor(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void HighlightInputDensity(TEnumCalculations Kind, bool On);
+    void ShowCompressibilityAndDensityCalcErrorsAsNeeded(TEnumCalculations Kind, bool ZSuccess,
+                                                         const std::string& MsgString,
+                                                         bool DensitySuccess);
+
+    // ---- files ----
+public:
+    void ProcessFluidChange(TEnumCalculations Kind);
+    void ProcessEditFlowCalculatorVelocityExit(TEnumCalculations Kind, QObject* Edit);
+    void EditVelocityValueTyping(TEnumCalculations Kind);
+
+    // ---- calculate ----
+    // Input entry (qmkFormMainEntry.cpp): an input is committed when the user leaves its edit;
+    // a refused entry keeps the stored value, empties the edit and shows "?" as its prompt.
+public:
+    // Sets of kinds: bit k stands for TEnumCalculations k.
+    using TCalculationSet = std::uint8_t;
+    static constexpr TCalculationSet CalculationBit(TEnumCalculations Kind) {
+        return static_cast<TCalculationSet>(1u << static_cast<unsigned>(Kind));
+    }
+
+    // Key filters, focus-in snapshots and clear buttons of a panel's input edits.
+    void InitialiseInputEntry(TEnumCalculations Kind);
+    void ProcessEditInternalRoughnessExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessEditInternalDiameterExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessEditLengthExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessEditElevationChangeExit(TEnumCalculations Kind, QObject* Edit);
+    // Find Diameter and Find Length.
+    void ProcessEditPressureLossExit(TEnumCalculations Kind, QObject* Edit);
+    void EditFindFlowPressureLossValueExit(QObject* Edit);
+    // Accepted: whether the text was a number, then false when the pressure is at or below
+    // absolute zero; left as the caller set it for an empty edit.
+    void ProcessEditPressureExit(TEnumCalculations Kind, QObject* Edit, bool& Accepted);
+    void ProcessEditPressureTyping(TEnumCalculations Kind, QObject* Edit);
+    // The stored pressure when the user entered the pressure edit; typing stores as it goes,
+    // and an exit that is refused or empty puts this value back.
+    void ProcessEditPressureEnter(TEnumCalculations Kind);
+    void ProcessEditFlowValueExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessClearEditButton(QObject* Button, TEnumCalculations Kind, TEnumAttributes Attribute);
+    void FocusAndClearEditOfButton(QObject* Button);
+    void UpdateCompressibilityAndDensityAtStartOfPipe(TEnumCalculations Kind);
+    void SetClearEditButtonsVisible();
+
+    // Calculation runs and input validation (qmkFormMainCalculate.cpp).
+    bool ValidateCalculationParameters(TEnumCalculations Kind);
+    void CommitCalculationInputs(TEnumCalculations Kind);
+    void ProcessFindPressureCalculation(bool& Success);
+    void ProcessFindFlowCalculation(bool& Success);
+    void ProcessFindDiameterCalculation(bool& Success);
+    void ProcessFindLengthCalculation(bool& Success);
+
+    // The calculate command (qmkFormMainCalculate.cpp, qmkFormMainCalculateSonic.cpp).
+    void ProcessCalculationClickOrTap(TEnumCalculations Kind);
+    void ProcessCalculationClickOrTap__UpdateFittingsAsNeededAndProcessCalculationProc();
+    void ProcessCalculationClickOrTap__UpdateFittingsProc(TModalResult Answer);
+    void ProcessCalculationClickOrTap__CalculateValidateAndDisplayResultsAsNeededProc();
+    void RunCalculation(TEnumCalculations Kind, bool& Success);
+    void CalculateMaximumFlowBelowSonicVelocity(double SonicVelocity_ms);
+    void ShowGasCalcOptionsWarningAsNeeded(TEnumCalculations Kind);
+    void ShowCalculatingMsg();
+    void HideCalculatingMsg();
+    // The solve steps the last maximum-flow search made (diagnostics).
+    int LastMaximumFlowSearchSteps() const { return lastMaximumFlowSearchSteps_; }
+
+    // Results panel and its expandable rows (qmkFormMainResults.cpp).
+    void ShowHideResults(TEnumCalculations Kind, bool Show, bool Animate = true);
+    // Kind -1: the active kind.
+    bool IsResultsHidden(int Kind) const;
+    static bool IsValidCalculationKind(int Ordinal) { return Ordinal >= 0 && Ordinal <= 3; }
+    void HideAllResults();
+    void ProcessCloseResultsClick(TEnumCalculations Kind);
+    void UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind);
+    void SetAllCalculationsUnitsSystem(TUnitsSystem UnitsSystem);
+    void CopyFluidConditionsToCalculation(TEnumCalculations Kind, const TFluid& Fluid,
+                                          bool CopyPressure, bool SetFlowType);
+    void EmptyPopulateResultsStep() {}
+    void AnimateResultsExpander(TEnumCalculations Kind, int Row, double DurationSeconds,
+                                bool Expanded);
+    void ToggleExpandableResultsRow(TEnumCalculations Kind, int Row, bool ForceCollapse,
+                                    double DurationSeconds, int DetailLines);
+    void PositionResultsFittingRows(TEnumCalculations Kind);
+    void PositionResultsLossRows(TEnumCalculations Kind, bool Exit, float Y);
+    // The kinds of unit that the settings window changed per calculation (bit per
+    // TEnumTypeOfUnit); read when a calculation in results mode is run again.
+    std::array<std::uint32_t, TEnumCalculationsCount> gSetOfUnitsUpdated{};
+
+    // Processing message and copying to the other calculations (qmkFormMainProcessing.cpp).
+    void ShowProcessingMsg(const std::string& MsgString, bool Show,
+                           TEnumCalculations TheCalculationName);
+    void InitialiseCopyToCalculationMenu();
+    void ShowCopyToCalculationMenu(TEnumCalculations Kind);
+    void CopyToOtherCalculations(TEnumCalculations TheCalculationName, TCalculationSet Targets);
+    // The solver's pause after a progress message, as a local event loop that keeps the window
+    // painting and ignores user input (installed by the program, replaced by the tests).
+    static void InstallPaintingProgressPause();
+    QMenu* PopupMenuCopyCalculation() const { return popupMenuCopyCalculation_; }
+
+private:
+    void BuildProcessingOverlay();
+    QLineEdit* InputEdit(TEnumCalculations Kind, TEnumAttributes Attribute) const;
+    void RefuseEdit(QLineEdit* Edit);
+    // The compressibility and density at the start of the pipe for the stored pressure,
+    // reported and shown highlighted.
+    void RecomputeCompressibilityAndDensity(TEnumCalculations Kind);
+    // Runs the solve with its message on failure; FindDiameter adds the fitting report.
+    void ProcessCalculationRun(TEnumCalculations Kind, bool& Success);
+
+    std::array<double, TEnumCalculationsCount> pressureOnEnter_{};
+    std::array<bool, TEnumCalculationsCount> pressureEntered_{};
+    std::int32_t gNominalMetricSize = 0;
+    std::string gNominalMetricString;
+    std::string gNominalImperialString;
+    int lastMaximumFlowSearchSteps_ = 0;
+    TEnumCalculations gCopyToCalculationSource = CalculationFindPressure;
+    TCalculationSet gCopyToAllCalculations = 0;
+    QMenu* popupMenuCopyCalculation_ = nullptr;
+    QWidget* layoutDesktopPopup_ = nullptr;
 
     // ---- events ----
     // (qmkFormMainEvents.cpp binds the hidden tab-stop edits and the clicks that stand for an

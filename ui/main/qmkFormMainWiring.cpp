@@ -230,7 +230,7 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
     connect(panel.ResultsAnimation, &QAbstractAnimation::finished, this,
             [this, Kind] { FloatAnimationResultsFinish(Kind); });
     connect(panel.ResultsCloseToolButton, &QToolButton::clicked, this,
-            [this, Kind] { ShowHideResults(Kind, false); });
+            [this, Kind] { ProcessCloseResultsClick(Kind); });
     connect(panel.ResultsCloseButton, &QPushButton::clicked, this,
             [this, Kind] { ShowHideResults(Kind, false); });
     connect(panel.ResultsExcelButton, &QToolButton::clicked, this,
@@ -243,6 +243,7 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
             [this, Kind] { ProcessResultsDecimals(Kind); });
     connect(panel.ResultsOptionsButton, &QToolButton::clicked, this,
             [this, Kind] { ProcessResultsOptions(Kind); });
+    InitialiseInputEntry(Kind);
     // The count of fittings lies on the fittings row's header: its click is the header's.
     for (int row = 0; row < ResultsRowCount; ++row) {
         if (panel.Expanders[row] == nullptr) {
@@ -273,11 +274,6 @@ void TFormMain::PopulateFormCalculationResults(TEnumCalculations Kind) {
     PopulateFormCalculationUnits(Kind, CalculationModeResults);
 }
 
-void TFormMain::ProcessCalculateCommand(TEnumCalculations) {}
-void TFormMain::ShowHideResults(TEnumCalculations, bool) {}
-void TFormMain::ProcessResultsExpanderClick(TEnumCalculations, int) {}
-void TFormMain::ProcessInputFieldExit(TEnumCalculations, TEnumAttributes) {}
-void TFormMain::ProcessInputFieldTyping(TEnumCalculations, TEnumAttributes) {}
 void TFormMain::ProcessUnitsComboBoxChange(TEnumCalculations, QComboBox*) {}
 void TFormMain::ProcessFlowRateTypeChange(TEnumCalculations) {}
 void TFormMain::ProcessElevationChangeTypeChange(TEnumCalculations) {}
@@ -294,7 +290,5 @@ void TFormMain::ProcessLoadCalculation(TEnumCalculations) {}
 void TFormMain::ProcessSaveCalculation(TEnumCalculations) {}
 void TFormMain::ProcessScreenshot(TEnumCalculations) {}
 void TFormMain::ProcessReport(TEnumCalculations, bool) {}
-void TFormMain::ProcessCopyCalculation(TEnumCalculations) {}
 void TFormMain::ProcessResultsDecimals(TEnumCalculations) {}
 void TFormMain::ProcessResultsOptions(TEnumCalculations) {}
-void TFormMain::FloatAnimationResultsFinish(TEnumCalculations) {}

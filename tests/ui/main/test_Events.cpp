@@ -177,12 +177,12 @@ protected:
             widget->show();
         }
     }
-    // Puts the panel in results mode for a liquid or a gas, its results shown.
+    // The panel active and in results mode for a liquid or a gas.
     void ShowResults(TEnumCalculations kind, bool gas) {
-        Calc(kind).IsResultsMode = true;
         Calc(kind).Fluid.FluidIsGas = gas;
-        Reveal(Named(kind, "Layout%1Results"));
         form->GoToCalculation(kind, true);
+        form->ShowHideResults(kind, true, false);
+        ASSERT_TRUE(Calc(kind).IsResultsMode);
     }
     static QString FocusName() {
         return QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName()
@@ -267,7 +267,7 @@ TEST_F(Keyboard, TabRunsThroughTheResultRowsThatTakePart) {
         ShowResults(c.Kind, c.Gas);
         ExpectTabCycle(c.Kind, ResultsChain(c.Kind, c.Rows), false);
         ExpectTabCycle(c.Kind, ResultsChain(c.Kind, c.Rows), true);
-        Calc(c.Kind).IsResultsMode = false;
+        form->ShowHideResults(c.Kind, false, false);
     }
 }
 
@@ -282,11 +282,15 @@ TEST_F(Keyboard, TheChainFollowsTheModeAndTheActivePanel) {
     form->GoToCalculation(CalculationFindFlow, true);
     auto* roughness = Named(CalculationFindFlow, "Edit%1InternalRoughness");
     EXPECT_TRUE(roughness->focusPolicy() & Qt::TabFocus);
-    // Results shown: the inputs leave the chain at once.
+    // Results shown: the inputs leave the chain at once, and come back when they are closed.
     ShowResults(CalculationFindFlow, false);
     EXPECT_FALSE(roughness->focusPolicy() & Qt::TabFocus);
     EXPECT_TRUE(roughness->focusPolicy() & Qt::ClickFocus);
-    EXPECT_TRUE(Named(CalculationFindFlow, "Button%1ResultsClose")->focusPolicy() & Qt::TabFocus);
+    auto* close = Named(CalculationFindFlow, "Button%1ResultsClose");
+    EXPECT_TRUE(close->focusPolicy() & Qt::TabFocus);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(roughness->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(close->focusPolicy() & Qt::TabFocus);
     // Another panel selected: every control of this one is click-only.
     form->GoToCalculation(CalculationFindPressure, true);
     for (QWidget* control :
@@ -436,4 +440,36 @@ TEST_F(Keyboard, AClickOnARowHeaderOrCaptionIsAClickOnItsArrow) {
         QTest::mouseClick(clicked, Qt::LeftButton);
         EXPECT_EQ(clicks.count(), 1);
     }
+}
+
+TEST_F(Keyboard, EnterAndTheArrowsOnARowsTabStopOpenAndCloseTheRow) {
+    ShowResults(CalculationFindPressure, true);
+    auto* tabStop = Named(CalculationFindPressure, "Edit%1ResultsMaterialExpanderTabStop");
+    Focus(tabStop);
+    ASSERT_FALSE(form->IsResultsRowExpanded(CalculationFindPressure, ResultsRowMaterial));
+    QTest::keyClick(tabStop, Qt::Key_Return);
+    EXPECT_TRUE(form->IsResultsRowExpanded(CalculationFindPressure, ResultsRowMaterial));
+    QTest::keyClick(tabStop, Qt::Key_Left);
+    EXPECT_FALSE(form->IsResultsRowExpanded(CalculationFindPressure, ResultsRowMaterial));
+    QTest::keyClick(tabStop, Qt::Key_Space);
+    EXPECT_FALSE(form->IsResultsRowExpanded(CalculationFindPressure, ResultsRowMaterial));
+    EXPECT_EQ(FocusName(), tabStop->objectName());
+}
+
+TEST_F(Keyboard, EnterOnTheCloseResultsTabStopClosesTheResults) {
+    ShowResults(CalculationFindDiameter, false);
+    Focus(Named(CalculationFindDiameter, "Edit%1ResultsToolbarCloseResultsTabStop"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_FALSE(Calc(CalculationFindDiameter).IsResultsMode);
+    EXPECT_TRUE(Named(CalculationFindDiameter, "Edit%1Length")->focusPolicy() & Qt::TabFocus);
+}
+
+TEST_F(Keyboard, AClickOnTheMaterialNameTogglesItsRowAsTheArrowDoes) {
+    ShowResults(CalculationFindPressure, false);
+    QWidget* name = Named(CalculationFindPressure, "Layout%1ResultsMaterialName");
+    QTest::mouseClick(name, Qt::LeftButton);
+    EXPECT_TRUE(form->IsResultsRowExpanded(CalculationFindPressure, ResultsRowMaterial));
+    QTest::mouseClick(Button(CalculationFindPressure, "SpeedButton%1ResultsMaterialExpander"),
+                      Qt::LeftButton);
+    EXPECT_FALSE(form->IsResultsRowExpanded(CalculationFindPressure, ResultsRowMaterial));
 }

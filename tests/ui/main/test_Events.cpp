@@ -22,101 +22,42 @@ namespace {
 
 constexpr QRgb DodgerBlue = 0xFF1E90FF;
 
-// The input chain of each panel, by control name (%1: the panel word).
-const QStringList InputChains[TEnumCalculationsCount] = {
-    {"Edit%1InternalRoughness",
-     "ComboBox%1InternalRoughnessUnits",
-     "Button%1Material",
-     "Edit%1InternalDiameter",
-     "ComboBox%1InternalDiameterUnits",
-     "Button%1InternalDiameter",
-     "Edit%1Length",
-     "ComboBox%1LengthUnits",
-     "Button%1PipeFittings",
-     "Edit%1ElevationChange",
-     "ComboBox%1ElevationChangeUnits",
-     "ComboBox%1ElevationChange",
-     "Button%1LiquidDatabase",
-     "Button%1GasDatabases",
-     "Edit%1PressureValue",
-     "ComboBox%1PressureUnits",
-     "Button%1Options",
-     "Edit%1FlowExpanderTabStop",
-     "Edit%1FlowValue",
-     "ComboBox%1FlowUnits",
-     "ComboBox%1FlowRateType",
-     "Edit%1FlowCalculatorVelocityValue",
-     "ComboBox%1FlowCalculatorVelocityUnits",
-     "Button%1FlowCalculatorCancel",
-     "Button%1FlowCalculatorOK",
-     "ButtonCalculatePressureDrop"},
-    {"Edit%1InternalRoughness",
-     "ComboBox%1InternalRoughnessUnits",
-     "Button%1Material",
-     "Edit%1InternalDiameter",
-     "ComboBox%1InternalDiameterUnits",
-     "Button%1InternalDiameter",
-     "Edit%1Length",
-     "ComboBox%1LengthUnits",
-     "Button%1PipeFittings",
-     "Edit%1ElevationChange",
-     "ComboBox%1ElevationChangeUnits",
-     "ComboBox%1ElevationChange",
-     "Button%1LiquidDatabase",
-     "Button%1GasesDatabase",
-     "Edit%1PressureValue",
-     "ComboBox%1PressureUnits",
-     "Button%1Options",
-     "Edit%1PressureLossValue",
-     "ComboBox%1PressureLossUnits",
-     "ButtonCalculateFindFlow"},
-    {"Edit%1InternalRoughness",
-     "ComboBox%1InternalRoughnessUnits",
-     "Button%1Material",
-     "Edit%1Length",
-     "ComboBox%1LengthUnits",
-     "Button%1PipeFittings",
-     "Edit%1ElevationChange",
-     "ComboBox%1ElevationChangeUnits",
-     "ComboBox%1ElevationChange",
-     "Button%1LiquidDatabase",
-     "Button%1GasDatabase",
-     "Edit%1PressureValue",
-     "ComboBox%1PressureUnits",
-     "Button%1Options",
-     "Edit%1FlowValue",
-     "ComboBox%1FlowUnits",
-     "ComboBox%1FlowRateType",
-     "Edit%1PressureLossValue",
-     "ComboBox%1PressureLossUnits",
-     "ButtonCalculateFindDiameter"},
-    {"Edit%1InternalRoughness",
-     "ComboBox%1InternalRoughnessUnits",
-     "Button%1Material",
-     "Edit%1InternalDiameter",
-     "ComboBox%1InternalDiameterUnits",
-     "Button%1InternalDiameter",
-     "Edit%1ElevationChange",
-     "ComboBox%1ElevationChangeUnits",
-     "ComboBox%1ElevationChange",
-     "Button%1LiquidDatabase",
-     "Button%1GasDatabase",
-     "Edit%1PressureValue",
-     "ComboBox%1PressureUnits",
-     "Button%1Options",
-     "Edit%1FlowExpanderTabStop",
-     "Edit%1FlowValue",
-     "ComboBox%1FlowUnits",
-     "ComboBox%1FlowRateType",
-     "Edit%1FlowCalculatorVelocityValue",
-     "ComboBox%1FlowCalculatorVelocityUnits",
-     "Button%1FlowCalculatorCancel",
-     "Button%1FlowCalculatorOK",
-     "Edit%1PressureLossValue",
-     "ComboBox%1PressureLossUnits",
-     "Button%1PipeFittings",
-     "ButtonCalculateFindLength"},
-};
+// The input chain of each panel, row by row, by control name (%1: the panel word).
+QStringList InputChain(TEnumCalculations kind) {
+    const QStringList roughness = {"Edit%1InternalRoughness", "ComboBox%1InternalRoughnessUnits",
+                                   "Button%1Material"};
+    const QStringList diameter = {"Edit%1InternalDiameter", "ComboBox%1InternalDiameterUnits",
+                                  "Button%1InternalDiameter"};
+    const QStringList length = {"Edit%1Length", "ComboBox%1LengthUnits"};
+    const QStringList fittings = {"Button%1PipeFittings"};
+    const QStringList elevation = {"Edit%1ElevationChange", "ComboBox%1ElevationChangeUnits",
+                                   "ComboBox%1ElevationChange"};
+    const auto fluid = [](const char* gasButton) {
+        return QStringList{"Button%1LiquidDatabase", gasButton, "Edit%1PressureValue",
+                           "ComboBox%1PressureUnits", "Button%1Options"};
+    };
+    const QStringList flow = {"Edit%1FlowValue", "ComboBox%1FlowUnits", "ComboBox%1FlowRateType"};
+    const QStringList flowTabStop = {"Edit%1FlowExpanderTabStop"};
+    const QStringList calculator = {"Edit%1FlowCalculatorVelocityValue",
+                                    "ComboBox%1FlowCalculatorVelocityUnits",
+                                    "Button%1FlowCalculatorCancel", "Button%1FlowCalculatorOK"};
+    const QStringList pressureLoss = {"Edit%1PressureLossValue", "ComboBox%1PressureLossUnits"};
+    switch (kind) {
+    case CalculationFindPressure:
+        return roughness + diameter + length + fittings + elevation +
+               fluid("Button%1GasDatabases") + flowTabStop + flow + calculator +
+               QStringList{"ButtonCalculatePressureDrop"};
+    case CalculationFindFlow:
+        return roughness + diameter + length + fittings + elevation +
+               fluid("Button%1GasesDatabase") + pressureLoss + QStringList{"ButtonCalculate%1"};
+    case CalculationFindDiameter:
+        return roughness + length + fittings + elevation + fluid("Button%1GasDatabase") + flow +
+               pressureLoss + QStringList{"ButtonCalculate%1"};
+    default:
+        return roughness + diameter + elevation + fluid("Button%1GasDatabase") + flowTabStop +
+               flow + calculator + pressureLoss + fittings + QStringList{"ButtonCalculate%1"};
+    }
+}
 
 // The tab stops of the result rows in their order (rows 0 to 8), and the answer's unit boxes.
 const char* const ResultTabStops[ResultsRowCount] = {
@@ -232,14 +173,14 @@ TEST_F(Keyboard, TabAndShiftTabRunThroughTheInputsOfEachPanelAndBack) {
     for (const TEnumCalculations kind : AllKinds) {
         SCOPED_TRACE(kind);
         form->GoToCalculation(kind, true);
-        ExpectTabCycle(kind, InputChains[kind], false);
-        ExpectTabCycle(kind, InputChains[kind], true);
+        ExpectTabCycle(kind, InputChain(kind), false);
+        ExpectTabCycle(kind, InputChain(kind), true);
     }
 }
 
 TEST_F(Keyboard, TabPassesOverTheClosedFlowRateCalculator) {
     form->GoToCalculation(CalculationFindPressure, true);
-    QStringList chain = InputChains[CalculationFindPressure];
+    QStringList chain = InputChain(CalculationFindPressure);
     chain.removeIf([](const QString& name) { return name.contains("FlowCalculator"); });
     ExpectTabCycle(CalculationFindPressure, chain, false);
     Named(CalculationFindPressure, "Layout%1FlowCalculator")->hide();

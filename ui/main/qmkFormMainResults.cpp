@@ -122,9 +122,9 @@ void TFormMain::UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind) {
         return;
     }
     const bool all = !c->IsResultsMode;
-    const std::uint32_t changed = gSetOfUnitsUpdated[Kind];
+    const auto& changed = SettingsChanges().Units[Kind];
     const auto take = [&](TEnumTypeOfUnit Type) {
-        return all || (changed & (1u << static_cast<unsigned>(Type))) != 0;
+        return all || changed.test(static_cast<std::size_t>(Type));
     };
     if (take(UnitOfPressureLoss)) {
         c->ResultsPressureLossUnit = c->PressureLossUnit;

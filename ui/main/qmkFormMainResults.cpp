@@ -48,7 +48,7 @@ void TFormMain::ShowHideResults(TEnumCalculations Kind, bool Show, bool Animate)
     TCalculationPanel& panel = gPanels[Kind];
     QWidget* results = panel.Results;
     QWidget* inputs = panel.CalculationExpanded;
-    const int headerHeight = panel.Header->isVisible() ? panel.Header->height() : 0;
+    const int headerHeight = !panel.Header->isHidden() ? panel.Header->height() : 0;
     const int inputHeight = inputs->height();
     int target = 0;
     if (!Show) {
@@ -92,7 +92,7 @@ bool TFormMain::IsResultsHidden(int Kind) const {
         return false;
     }
     const TCalculationPanel& panel = gPanels[static_cast<std::size_t>(kind)];
-    const int headerHeight = panel.Header->isVisible() ? panel.Header->height() : 0;
+    const int headerHeight = !panel.Header->isHidden() ? panel.Header->height() : 0;
     if (panel.Results->isHidden()) {
         return true;
     }

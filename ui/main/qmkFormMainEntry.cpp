@@ -639,6 +639,6 @@ void TFormMain::RecomputeCompressibilityAndDensity(TEnumCalculations Kind) {
     ShowCompressibilityAndDensityCalcErrorsAsNeeded(Kind, zSuccess, message, densitySuccess);
     PopulateFormDensityValueAndUnit(Kind, CalculationModeEdit, true);
     if (c->ZCompressibilityModel == CNGAModel) {
-        PopulateFormZCompressibilityFactor(Kind, CalculationModeEdit);
+        PopulateFormZCompressibilityFactor(Kind, CalculationModeEdit, true);
     }
 }

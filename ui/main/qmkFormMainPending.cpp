@@ -1,23 +1,9 @@
-// Minimal bodies of operations whose owners complete them: until then they leave everything as
-// it is.
+// Minimal bodies of members that other work completes; each is replaced by its owner's source.
 #include "ui/main/qmkFormMain.h"
 
-// ---- populate ----
-void TFormMain::PopulateFormMaterialAndPipeSize(TEnumCalculations, TEnumCalculationMode) {}
-void TFormMain::PopulateFormFluidValue(TEnumCalculations, TEnumCalculationMode) {}
-void TFormMain::PopulateFormResultsFluidVelocity(TEnumCalculations) {}
-void TFormMain::PopulateFormResultsFluidPressure(TEnumCalculations) {}
-void TFormMain::PopulateFormResultsFlows(TEnumCalculations) {}
-void TFormMain::PopulateFormResultsFlowUnits(TEnumCalculations) {}
-void TFormMain::PopulateFormFluidVelocities(TEnumCalculations, TEnumCalculationMode) {}
-void TFormMain::PopulateFormPressureValue(TEnumCalculations, TEnumCalculationMode) {}
-void TFormMain::PopulateFormDensityValueAndUnit(TEnumCalculations, TEnumCalculationMode, bool) {}
-void TFormMain::PopulateFormZCompressibilityFactor(TEnumCalculations, TEnumCalculationMode) {}
-void TFormMain::HighlightInputDensity(TEnumCalculations, bool) {}
-void TFormMain::ShowCompressibilityAndDensityCalcErrorsAsNeeded(TEnumCalculations, bool,
-                                                                const std::string&, bool) {}
-
-// ---- files ----
+// files: the rows of a gas or a liquid on the input side, the fluid change and the flow-rate
+// calculator's velocity edit.
+void TFormMain::PositionCalculationInputRows(TEnumCalculations, bool) {}
 void TFormMain::ProcessFluidChange(TEnumCalculations) {}
 void TFormMain::ProcessEditFlowCalculatorVelocityExit(TEnumCalculations, QObject*) {}
 void TFormMain::EditVelocityValueTyping(TEnumCalculations) {}

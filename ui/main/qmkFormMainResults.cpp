@@ -48,7 +48,7 @@ void TFormMain::ShowHideResults(TEnumCalculations Kind, bool Show, bool Animate)
     TCalculationPanel& panel = gPanels[Kind];
     QWidget* results = panel.Results;
     QWidget* inputs = panel.CalculationExpanded;
-    const int headerHeight = panel.Header->isVisible() ? panel.Header->height() : 0;
+    const int headerHeight = !panel.Header->isHidden() ? panel.Header->height() : 0;
     const int inputHeight = inputs->height();
     int target = 0;
     if (!Show) {
@@ -92,7 +92,7 @@ bool TFormMain::IsResultsHidden(int Kind) const {
         return false;
     }
     const TCalculationPanel& panel = gPanels[static_cast<std::size_t>(kind)];
-    const int headerHeight = panel.Header->isVisible() ? panel.Header->height() : 0;
+    const int headerHeight = !panel.Header->isHidden() ? panel.Header->height() : 0;
     if (panel.Results->isHidden()) {
         return true;
     }
@@ -122,9 +122,9 @@ void TFormMain::UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind) {
         return;
     }
     const bool all = !c->IsResultsMode;
-    const std::uint32_t changed = gSetOfUnitsUpdated[Kind];
+    const auto& changed = SettingsChanges().Units[Kind];
     const auto take = [&](TEnumTypeOfUnit Type) {
-        return all || (changed & (1u << static_cast<unsigned>(Type))) != 0;
+        return all || changed.test(static_cast<std::size_t>(Type));
     };
     if (take(UnitOfPressureLoss)) {
         c->ResultsPressureLossUnit = c->PressureLossUnit;

@@ -414,3 +414,16 @@ TEST_F(Keyboard, AClickOnTheMaterialNameTogglesItsRowAsTheArrowDoes) {
                       Qt::LeftButton);
     EXPECT_FALSE(form->IsResultsRowExpanded(CalculationFindPressure, ResultsRowMaterial));
 }
+
+TEST_F(Keyboard, BothCloseButtonsOfTheResultsCloseThem) {
+    for (const TEnumCalculations kind : AllKinds) {
+        for (const char* button :
+             {"SpeedButton%1ResultsToolbarCloseResults", "Button%1ResultsClose"}) {
+            SCOPED_TRACE(testing::Message() << kind << " " << button);
+            ShowResults(kind, false);
+            Button(kind, button)->click();
+            EXPECT_FALSE(Calc(kind).IsResultsMode);
+            EXPECT_TRUE(Named(kind, "Button%1Material")->focusPolicy() & Qt::TabFocus);
+        }
+    }
+}

@@ -619,7 +619,7 @@ private:
 public:
     // Focus on a hidden tab-stop edit: its row's title turns DodgerBlue (the colour it had is
     // kept on the label and given back when the focus leaves); on the close-results tab stop the
-    // close-results image turns DodgerBlue instead.
+    // close-results button with its image turns DodgerBlue instead.
     void ProcessTabStopEnter(QLineEdit* Edit);
     void ProcessTabStopExit(QLineEdit* Edit);
     // A key on a tab-stop edit: Enter and the arrow keys click the row's expander (on the

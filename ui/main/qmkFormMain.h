@@ -34,6 +34,10 @@ class QTabWidget;
 class QVBoxLayout;
 class TQmkTimer;
 
+// The exit velocity that the sonic limit is compared with: a gas's exit velocity, a liquid's
+// velocity in the pipe.
+double ExitVelocityForSonicCheck(const TCalculation& Calculation);
+
 class TFormMain : public QMainWindow {
     Q_OBJECT
 

@@ -429,5 +429,41 @@ TEST_F(CalculateFixture, CopyToOtherCalculationsAsksBeforeOverwritingUnsavedChan
     EXPECT_EQ(Environment().ProgressPauses().size(), 2u);
 }
 
+TEST_F(CalculateFixture, ExpanderClicksOpenAndCloseTheResultRows) {
+    const TEnumCalculations kind = CalculationFindPressure;
+    TypeInputs(kind, false);
+    TCalculation& c = Calc(kind);
+    Dialogs().AnswerUnscriptedWithDefaultButton(true);
+    Calculate(kind);
+    ASSERT_TRUE(c.IsResultsMode);
+    const TCalculationPanel& panel = form->CalculationPanel(kind);
+    // No fittings: the fitting-loss expander does nothing.
+    QTest::mouseClick(panel.Expanders[ResultsRowFittings], Qt::LeftButton);
+    EXPECT_FALSE(form->IsResultsRowExpanded(kind, ResultsRowFittings));
+    // Two entry fittings and one exit fitting: (2 + 2) + (1 + 2) detail lines.
+    const TFitting fitting = MismatchedStandardFitting(c.Pipe.NominalDiameterMetric);
+    c.Pipe.FittingSet.AddFitting(fitting, 1, EntryFitting);
+    c.Pipe.FittingSet.AddFitting(fitting, 1, EntryFitting);
+    c.Pipe.FittingSet.AddFitting(fitting, 1, ExitFitting);
+    form->PopulateFormCalculationResults(kind);
+    QTest::mouseClick(panel.Expanders[ResultsRowFittings], Qt::LeftButton);
+    EXPECT_EQ(panel.ExpandableRows[ResultsRowFittings]->height(), 224);
+    EXPECT_EQ(panel.Expanders[ResultsRowFittings]->RotationAngle(), 0);
+    QTest::mouseClick(panel.Expanders[ResultsRowFittings], Qt::LeftButton);
+    EXPECT_EQ(panel.ExpandableRows[ResultsRowFittings]->height(), 28);
+    EXPECT_EQ(panel.Expanders[ResultsRowFittings]->RotationAngle(), -90);
+    // The material row opens to three detail lines, two on Find Diameter.
+    form->ToggleResultsAttribute(kind, ResultsRowMaterial, false, 0);
+    EXPECT_EQ(panel.ExpandableRows[ResultsRowMaterial]->height(), 112);
+    form->ToggleResultsAttribute(CalculationFindDiameter, ResultsRowMaterial, false, 0);
+    EXPECT_EQ(
+        form->CalculationPanel(CalculationFindDiameter).ExpandableRows[ResultsRowMaterial]->height(),
+        84);
+    // Closing the results puts the layer below the panel at once without animation.
+    QTest::mouseClick(panel.ResultsCloseToolButton, Qt::LeftButton);
+    EXPECT_TRUE(form->IsResultsHidden(kind));
+    EXPECT_FALSE(c.IsResultsMode);
+}
+
 } // namespace
 } // namespace qmk::test

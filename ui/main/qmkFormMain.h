@@ -9,9 +9,9 @@
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkConstants.h"
 #include "foundation/qmkUnits.h"
+#include "platform/qmkDialogs.h"
 #include "ui/main/qmkCalculationPanel.h"
 #include "ui/main/qmkColumnPlan.h"
-#include "platform/qmkDialogs.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -384,8 +384,8 @@ public:
     void PopulateFormResultsFlowUnits(TEnumCalculations Kind);
     // UseFlowEditValue wins over ClearFlowValue; with neither the flow comes from the
     // calculator's velocity.
-    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind,
-                                                     bool UseFlowEditValue, bool ClearFlowValue);
+    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind, bool UseFlowEditValue,
+                                                     bool ClearFlowValue);
 
     // Highlights of the result fields of one panel: DodgerBlue when On, the field's normal
     // colour otherwise. They never touch the timer.

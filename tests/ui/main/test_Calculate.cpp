@@ -320,7 +320,8 @@ TEST_F(CalculateFixture, LiquidAtExactly1482MetresPerSecondRunsTheSearch) {
     TypeInputs(kind, false);
     Type(kind, AttributePressure, "1000");
     TCalculation& c = Calc(kind);
-    const double area = 3.14159265358979323846 / 4 * c.Pipe.InnerDiameter_m * c.Pipe.InnerDiameter_m;
+    const double area =
+        3.14159265358979323846 / 4 * c.Pipe.InnerDiameter_m * c.Pipe.InnerDiameter_m;
     double flow = 1482.0 * area;
     for (int nudge = 0; nudge < 64; ++nudge) {
         SolveWater(*form, c, flow);
@@ -456,9 +457,10 @@ TEST_F(CalculateFixture, ExpanderClicksOpenAndCloseTheResultRows) {
     form->ToggleResultsAttribute(kind, ResultsRowMaterial, false, 0);
     EXPECT_EQ(panel.ExpandableRows[ResultsRowMaterial]->height(), 112);
     form->ToggleResultsAttribute(CalculationFindDiameter, ResultsRowMaterial, false, 0);
-    EXPECT_EQ(
-        form->CalculationPanel(CalculationFindDiameter).ExpandableRows[ResultsRowMaterial]->height(),
-        84);
+    EXPECT_EQ(form->CalculationPanel(CalculationFindDiameter)
+                  .ExpandableRows[ResultsRowMaterial]
+                  ->height(),
+              84);
     // Closing the results puts the layer below the panel at once without animation.
     QTest::mouseClick(panel.ResultsCloseToolButton, Qt::LeftButton);
     EXPECT_TRUE(form->IsResultsHidden(kind));

@@ -9,9 +9,9 @@
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkConstants.h"
 #include "foundation/qmkUnits.h"
+#include "platform/qmkDialogs.h"
 #include "ui/main/qmkCalculationPanel.h"
 #include "ui/main/qmkColumnPlan.h"
-#include "platform/qmkDialogs.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -33,6 +33,10 @@ class QLineEdit;
 class QTabWidget;
 class QVBoxLayout;
 class TQmkTimer;
+
+// The exit velocity that the sonic limit is compared with: a gas's exit velocity, a liquid's
+// velocity in the pipe.
+double ExitVelocityForSonicCheck(const TCalculation& Calculation);
 
 class TFormMain : public QMainWindow {
     Q_OBJECT

@@ -102,6 +102,12 @@ std::string NominalSizeText(bool Metric, const std::string& MetricText,
 
 } // namespace
 
+double ExitVelocityForSonicCheck(const TCalculation& Calculation) {
+    // The engine keeps a gas's exit velocity apart; a liquid leaves the pipe at its velocity.
+    return Calculation.Fluid.FluidIsGas ? Calculation.ExitVelocity_ms
+                                        : Calculation.Pipe.Velocity_ms;
+}
+
 // ---- Input gate ----
 
 void TFormMain::CommitCalculationInputs(TEnumCalculations Kind) {
@@ -380,7 +386,7 @@ void TFormMain::ProcessCalculationClickOrTap__CalculateValidateAndDisplayResults
     c->MassFlowAtSonicCondition_kg_sec = -1.0;
     c->PressureLossAtSonicCondition_bar_a = -1.0;
     lastMaximumFlowSearchSteps_ = 0;
-    if (!(sonic > c->ExitVelocity_ms)) {
+    if (!(sonic > ExitVelocityForSonicCheck(*c))) {
         CalculateMaximumFlowBelowSonicVelocity(sonic);
     }
     std::string message;

@@ -65,7 +65,7 @@ void TFormMain::CalculateMaximumFlowBelowSonicVelocity(double SonicVelocity_ms) 
             if (!solved) {
                 break; // the same midpoint would fail again: nothing more to find
             }
-            const double velocity = work->ExitVelocity_ms;
+            const double velocity = ExitVelocityForSonicCheck(*work);
             if (std::fabs(velocity - SonicVelocity_ms) <= SonicVelocityTolerance_ms) {
                 c->MassFlowAtSonicCondition_kg_sec =
                     work->GetExitFlowValueForAFlowRateTypeAndUnit(MassFlow, unt_kg_sec);

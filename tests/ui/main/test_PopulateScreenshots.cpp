@@ -2,6 +2,7 @@
 // (a gas on Find Pressure and Find Length, a liquid on Find Flow and Find Diameter) for a person
 // to look at. Skipped otherwise.
 #include "qmkPanelsTestFixture.h"
+#include "qmkPopulateTestPipe.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -28,18 +29,9 @@ TEST_F(PanelsFixture, ScreenshotsOfFilledPanels) {
         }
         c.SetAllUnitsForUnitsSystem();
         c.ResultsPressureLossUnit = c.PressureLossUnit;
-        c.Pipe.Material = "Carbon Steel";
-        c.Pipe.ScheduleClass = "Sch 40";
-        c.Pipe.NominalDiameterMetricString = "100 mm";
-        c.Pipe.InnerRoughness_m = 0.000045;
-        c.Pipe.InnerDiameter_m = 0.1023;
-        c.Pipe.Length_m = 250;
-        TFitting elbow;
-        elbow.SetFittingData(100, 2, "Elbow", "100 mm", "4 inch", "Long radius elbow", 0.3);
-        TFitting valve;
-        valve.SetFittingData(100, 8, "Gate", "100 mm", "4 inch", "Gate valve", 0.08);
-        c.Pipe.FittingSet.AddFitting(elbow, 3, EntryFitting);
-        c.Pipe.FittingSet.AddFitting(valve, 1, ExitFitting);
+        qmk::test::SetSamplePipe(c, 3);
+        c.Pipe.FittingSet.AddFitting(qmk::test::SamplePipeFitting(8, "Gate valve", 0.08), 1,
+                                     ExitFitting);
         c.ElevationChange_m = 4;
         c.FlowRateType = gas ? MassFlow : VolumeFlow;
         bool zSuccess = false;

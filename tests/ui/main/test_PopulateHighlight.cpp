@@ -74,6 +74,11 @@ TEST_F(PanelsFixture, ResultHighlightsReturnToTheNormalColourOfTheirPanel) {
     form->HighlightResultsPressureLossValue(CalculationFindPressure, false);
     EXPECT_EQ(Colour(Control(CalculationFindPressure, "Label%1ResultsTotalPressureDropValue")),
               Black);
+    // The end of a flash leaves labels that were not highlighted in their panel's look, so a
+    // panel selected again is not left grey.
+    form->GoToCalculation(CalculationFindFlow, true);
+    form->GoToCalculation(CalculationFindPressure, true);
+    EXPECT_NE(Colour(Control(CalculationFindPressure, "Label%1ResultsFrictionLossUnits")), Grey);
     // Echoed inputs are grey, fitting texts dim grey.
     form->HighlightResultsLengthValue(CalculationFindPressure, false);
     EXPECT_EQ(Colour(Control(CalculationFindPressure, "Label%1ResultsLengthValue")), Grey);

@@ -175,6 +175,8 @@ void TFormMain::InitialiseMainFormAsNeeded() {
         return;
     }
     mainFormInitialised_ = true;
+    ResetAllCalculations(false);
+    InitialiseFormControls();
     InitialiseCalculationColours();
     InitialiseTabItems();
     {

@@ -29,6 +29,3 @@ void TFormMain::ExitApplication() {
     close();
 }
 
-// panels (TEMPORARY until the panels land)
-void TFormMain::PopulateFormComboBoxUnitsSystem(TEnumCalculations) {}
-void TFormMain::MenuItemUnitsSpecifyUnitsClick() {}

@@ -87,6 +87,18 @@ void TFormMain::MenuItemFileCreateScreenshotClick(TEnumCalculations Kind) {
     CreateScreenshot(Kind);
 }
 
+void TFormMain::ProcessScreenshot(TEnumCalculations Kind) {
+    MenuItemFileCreateScreenshotClick(Kind);
+}
+
+void TFormMain::ProcessReport(TEnumCalculations Kind, bool Pdf) {
+    if (Pdf) {
+        MenuItemFilePDFReportClick(Kind);
+    } else {
+        MenuItemFileExcelReportClick(Kind);
+    }
+}
+
 void TFormMain::CreateExcelReport(TEnumCalculations Kind, TExcelFileFormat TheExcelFileFormat) {
     if (Kind >= TEnumCalculationsCount) {
         return;

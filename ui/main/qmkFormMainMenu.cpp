@@ -55,9 +55,8 @@ QAction* AddItem(QMenu* Menu, const QString& Name, const QString& Text,
     item->setObjectName(Name);
     item->setShortcut(Shortcut);
     if (Handler) {
-        QObject::connect(item, &QAction::triggered, Menu, [Handler = std::move(Handler)] {
-            Handler();
-        });
+        QObject::connect(item, &QAction::triggered, Menu,
+                         [Handler = std::move(Handler)] { Handler(); });
     }
     return item;
 }
@@ -88,8 +87,9 @@ void AddKindItems(QMenu* Menu, const char* Pattern, bool LongNames, const std::s
 }
 
 void BuildFileMenu(TFormMain& Form, QMenu* File) {
-    AddItem(File, QStringLiteral("MenuItemFileOpen"), Caption("Load"), Ctrl(Qt::Key_L),
-            [&Form] { Form.MenuItemFileOpenClick(); }, MenuIcon(qmk::resources::ImageOpen));
+    AddItem(
+        File, QStringLiteral("MenuItemFileOpen"), Caption("Load"), Ctrl(Qt::Key_L),
+        [&Form] { Form.MenuItemFileOpenClick(); }, MenuIcon(qmk::resources::ImageOpen));
     File->addSeparator();
     QMenu* save = NameMenu(File->addMenu(Caption("Save")), "MenuItemFileSave",
                            MenuIcon(qmk::resources::ImageSaveAs));
@@ -125,27 +125,29 @@ void BuildFileMenu(TFormMain& Form, QMenu* File) {
         recent->setVisible(false);
     }
     File->addSeparator();
-    AddItem(File, QStringLiteral("MenuItemMSWFileExit"), Caption("Exit", std::string(" ") + ProgramName),
-            Ctrl(Qt::Key_Q), [&Form] { Form.MenuItemMSWFileExitClick(); },
-            MenuIcon(qmk::resources::ImageClose));
+    AddItem(
+        File, QStringLiteral("MenuItemMSWFileExit"),
+        Caption("Exit", std::string(" ") + ProgramName), Ctrl(Qt::Key_Q),
+        [&Form] { Form.MenuItemMSWFileExitClick(); }, MenuIcon(qmk::resources::ImageClose));
 }
 
 void BuildUnitsAndViewMenus(TFormMain& Form, QMenu* Units, QMenu* View) {
-    AddItem(Units, QStringLiteral("MenuItemUnitsMetric"), Caption("Metric Units"),
-            Ctrl(Qt::Key_M), [&Form] { Form.MenuItemUnitsMetricClick(); });
+    AddItem(Units, QStringLiteral("MenuItemUnitsMetric"), Caption("Metric Units"), Ctrl(Qt::Key_M),
+            [&Form] { Form.MenuItemUnitsMetricClick(); });
     AddItem(Units, QStringLiteral("MenuItemUnitsImperial"), Caption("Imperial Units"),
             Ctrl(Qt::Key_I), [&Form] { Form.MenuItemUnitsImperialClick(); });
     Units->addSeparator();
     // Opens the settings window, which comes later: disabled until then.
-    AddItem(Units, QStringLiteral("MenuItemUnitsSpecifyUnits"), Caption("Specify Units", "..."),
-            QKeySequence(), [&Form] { Form.MenuItemUnitsSpecifyUnitsClick(); },
-            MenuIcon(qmk::resources::ImageUnits))
+    AddItem(
+        Units, QStringLiteral("MenuItemUnitsSpecifyUnits"), Caption("Specify Units", "..."),
+        QKeySequence(), [&Form] { Form.MenuItemUnitsSpecifyUnitsClick(); },
+        MenuIcon(qmk::resources::ImageUnits))
         ->setEnabled(false);
 
     AddItem(View, QStringLiteral("MenuItemViewTabs"), Caption("Tabs"), CtrlShift(Qt::Key_T),
             [&Form] { Form.ShowTabsArrangement(); });
-    AddItem(View, QStringLiteral("MenuItemViewColumns"), Caption("Columns"),
-            CtrlShift(Qt::Key_C), [&Form] { Form.ShowColumnsArrangement(); });
+    AddItem(View, QStringLiteral("MenuItemViewColumns"), Caption("Columns"), CtrlShift(Qt::Key_C),
+            [&Form] { Form.ShowColumnsArrangement(); });
     View->addSeparator();
     QMenu* goTo =
         NameMenu(View->addMenu(Caption("Go To Calculation")), "MenuItemViewGoToCalculation");
@@ -157,8 +159,9 @@ void BuildUnitsAndViewMenus(TFormMain& Form, QMenu* Units, QMenu* View) {
 
 void BuildToolsAndHelpMenus(TFormMain& Form, QMenu* Tools, QMenu* Verification, QMenu* Help) {
     // Opens the settings window, which comes later: disabled until then.
-    AddItem(Tools, QStringLiteral("MenuItemToolsSettings"), Caption("Settings"), Ctrl(Qt::Key_S),
-            [&Form] { Form.MenuItemToolsSettingsClick(); }, MenuIcon(qmk::resources::ImageOptions))
+    AddItem(
+        Tools, QStringLiteral("MenuItemToolsSettings"), Caption("Settings"), Ctrl(Qt::Key_S),
+        [&Form] { Form.MenuItemToolsSettingsClick(); }, MenuIcon(qmk::resources::ImageOptions))
         ->setEnabled(false);
     // The test-result generator is never offered in the menu.
     AddItem(Tools, QStringLiteral("MenuItemGenerateTestResults"),
@@ -194,9 +197,10 @@ void BuildToolsAndHelpMenus(TFormMain& Form, QMenu* Tools, QMenu* Verification, 
             Caption("Go to", " " + WebAddressWithoutScheme()), QKeySequence(),
             [&Form] { Form.MenuItemMSWHelpOrvendaWebsiteClick(); });
     Help->addSeparator();
-    AddItem(Help, QStringLiteral("MenuItemMSWHelpAbout"),
-            Caption("About", std::string(" ") + ProgramName), Ctrl(Qt::Key_A),
-            [&Form] { Form.MenuItemMSWHelpAboutClick(); }, MenuIcon(qmk::resources::ImageQmkIcon));
+    AddItem(
+        Help, QStringLiteral("MenuItemMSWHelpAbout"),
+        Caption("About", std::string(" ") + ProgramName), Ctrl(Qt::Key_A),
+        [&Form] { Form.MenuItemMSWHelpAboutClick(); }, MenuIcon(qmk::resources::ImageQmkIcon));
 }
 
 void BuildMainMenu(TFormMain& Form, QMenuBar* Bar) {
@@ -250,14 +254,16 @@ void TFormMain::InitialiseCopyToCalculationMenu() {
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
         const auto Kind = static_cast<TEnumCalculations>(kind);
         const std::string caption = std::string("Copy Data to ") + CalculationShortNames[kind];
-        AddItem(menu, PanelControlName(Kind, QStringLiteral("MenuItemCopyToCalculation%1")),
-                Caption(caption.c_str()), QKeySequence(),
-                [this, Kind] { MenuItemCopyToCalculationClick(Kind); }, icon);
+        AddItem(
+            menu, PanelControlName(Kind, QStringLiteral("MenuItemCopyToCalculation%1")),
+            Caption(caption.c_str()), QKeySequence(),
+            [this, Kind] { MenuItemCopyToCalculationClick(Kind); }, icon);
     }
     menu->addSeparator()->setObjectName(QStringLiteral("MenuItemCopyToCalculationSeparator"));
-    AddItem(menu, QStringLiteral("MenuItemCopyToCalculationAll"),
-            Caption("Copy Data to All Calculations"), QKeySequence(),
-            [this] { MenuItemCopyToCalculationClickAll(); }, icon);
+    AddItem(
+        menu, QStringLiteral("MenuItemCopyToCalculationAll"),
+        Caption("Copy Data to All Calculations"), QKeySequence(),
+        [this] { MenuItemCopyToCalculationClickAll(); }, icon);
     popupMenuCopyCalculation_ = menu;
 }
 

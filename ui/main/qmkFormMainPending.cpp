@@ -28,4 +28,3 @@ void TFormMain::InitialiseRecentFiles() {}
 void TFormMain::ExitApplication() {
     close();
 }
-

@@ -27,7 +27,8 @@ protected:
     void SetUp() override {
         UiTestFixture::SetUp();
         for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-            calculations_[kind] = std::make_unique<TCalculation>(static_cast<TEnumCalculations>(kind));
+            calculations_[kind] =
+                std::make_unique<TCalculation>(static_cast<TEnumCalculations>(kind));
             Calculations[kind] = calculations_[kind].get();
         }
         hadTemporaryFolder_ = qEnvironmentVariableIsSet("TMPDIR");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -94,7 +95,8 @@ TEST_F(MainMenu, EveryItemHasItsCaptionShortcutAndStateInEditAndResultsMode) {
             Calculation(static_cast<TEnumCalculations>(kind)).IsResultsMode = resultsMode;
         }
         for (const ItemCase& item : MenuItems) {
-            SCOPED_TRACE(std::string(item.name) + (resultsMode ? " in results mode" : " in edit mode"));
+            SCOPED_TRACE(std::string(item.name) +
+                         (resultsMode ? " in results mode" : " in edit mode"));
             const QAction* action = Item(QLatin1String(item.name));
             ASSERT_NE(action, nullptr);
             EXPECT_EQ(action->text().toStdString(), item.caption);
@@ -126,7 +128,8 @@ TEST_F(MainMenu, BarShowsSixMenusAndNeitherTheOtherPlatformsMenusNorTheTestResul
     ASSERT_EQ(file.size(), 15);
     EXPECT_TRUE(file[8]->isSeparator());
     for (int position = 1; position <= 4; ++position) {
-        EXPECT_EQ(file[8 + position]->objectName(), QStringLiteral("MenuItemFileRecentFile%1").arg(position));
+        EXPECT_EQ(file[8 + position]->objectName(),
+                  QStringLiteral("MenuItemFileRecentFile%1").arg(position));
         EXPECT_FALSE(file[8 + position]->isVisible());
     }
     EXPECT_FALSE(file[8]->isVisible());
@@ -141,12 +144,13 @@ TEST_F(MainMenu, CopyMenuOffersEveryKindAndAllCalculations) {
     for (const QAction* item : copy->actions()) {
         items << item->objectName() + QLatin1Char('=') + item->text();
     }
-    EXPECT_EQ(items, QStringList({"MenuItemCopyToCalculationFindPressure=Copy Data to Find Pressure",
-                                  "MenuItemCopyToCalculationFindFlow=Copy Data to Find Flow",
-                                  "MenuItemCopyToCalculationFindDiameter=Copy Data to Find Diameter",
-                                  "MenuItemCopyToCalculationFindLength=Copy Data to Find Length",
-                                  "MenuItemCopyToCalculationSeparator=",
-                                  "MenuItemCopyToCalculationAll=Copy Data to All Calculations"}));
+    EXPECT_EQ(items,
+              QStringList({"MenuItemCopyToCalculationFindPressure=Copy Data to Find Pressure",
+                           "MenuItemCopyToCalculationFindFlow=Copy Data to Find Flow",
+                           "MenuItemCopyToCalculationFindDiameter=Copy Data to Find Diameter",
+                           "MenuItemCopyToCalculationFindLength=Copy Data to Find Length",
+                           "MenuItemCopyToCalculationSeparator=",
+                           "MenuItemCopyToCalculationAll=Copy Data to All Calculations"}));
 }
 
 TEST_F(MainMenu, FunctionKeysGoToTheirCalculation) {
@@ -179,10 +183,13 @@ TEST_F(MainMenu, UnitsItemsPutEveryCalculationOnTheSystemsDefaults) {
     }
     Item(QStringLiteral("MenuItemUnitsImperial"))->trigger();
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-        const TCalculation& calculation = Calculation(static_cast<TEnumCalculations>(kind));
+        const auto Kind = static_cast<TEnumCalculations>(kind);
+        const TCalculation& calculation = Calculation(Kind);
         EXPECT_EQ(calculation.UnitsSystem, UnitsSystemImperial);
         EXPECT_EQ(calculation.LengthUnit, unt_ft);
         EXPECT_EQ(calculation.PressureUnit, unt_Psi_G);
+        EXPECT_EQ(form->PanelControl<QComboBox>(Kind, "ComboBox%1UnitsSystem")->currentIndex(),
+                  UnitsSystemImperial);
     }
 }
 

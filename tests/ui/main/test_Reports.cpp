@@ -13,7 +13,9 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <cmath>
 #include <string>
@@ -28,16 +30,17 @@ std::string Run(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: "
-                      << process.readAllStandardError().toStdString()
+        ADD_FAILURE() << program.toStdString()
+                      << " failed: " << process.readAllStandardError().toStdString()
                       << process.readAllStandardOutput().toStdString();
     }
     return process.readAllStandardOutput().toStdString();
 }
 
 std::string PdfText(const fs::path& file) {
-    return Run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QString::fromStdString(file.string()), QStringLiteral("-")});
+    return Run(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), QString::fromStdString(file.string()), QStringLiteral("-")});
 }
 
 std::string XlsContent(const fs::path& file) {
@@ -182,12 +185,13 @@ TEST_F(Reports, ADocumentTheDesktopDoesNotOpenIsNamed) {
     form->CreateExcelReport(CalculationFindDiameter, v2016);
     Dialogs().Answer(mrOk, "Failed to open PDF report:\r" + folder + "Line 2.pdf");
     form->CreatePDFReport(CalculationFindDiameter);
-    Dialogs().Answer(mrOk,
-                     "Failed to open screenshot:\r" + folder + "Quenmark - Find Diameter Screenshot.jpg");
+    Dialogs().Answer(mrOk, "Failed to open screenshot:\r" + folder +
+                               "Quenmark - Find Diameter Screenshot.jpg");
     form->CreateScreenshot(CalculationFindDiameter);
     // What was written stays for the user to open by hand.
-    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>({"Line 2.pdf", "Line 2.xlsx",
-                                                          "Quenmark - Find Diameter Screenshot.jpg"}));
+    EXPECT_EQ(TemporaryFiles(),
+              std::vector<std::string>(
+                  {"Line 2.pdf", "Line 2.xlsx", "Quenmark - Find Diameter Screenshot.jpg"}));
 }
 
 TEST_F(Reports, ScreenshotShowsThePanelWithTheActiveLookAndRestoresTheLooks) {
@@ -219,7 +223,8 @@ TEST_F(Reports, ScreenshotShowsThePanelWithTheActiveLookAndRestoresTheLooks) {
 TEST_F(Reports, PanelThatIsNotVisibleIsNotCaptured) {
     form->ShowTabsArrangement();
     form->GoToCalculation(CalculationFindPressure, true);
-    Dialogs().Answer(mrOk, "Unable to create a screenshot for Find Flow as it is not currently visible.");
+    Dialogs().Answer(mrOk,
+                     "Unable to create a screenshot for Find Flow as it is not currently visible.");
     form->CreateScreenshot(CalculationFindFlow);
     EXPECT_EQ(Dialogs().Dialogs().at(0).Type, mtConfirmation);
     EXPECT_TRUE(TemporaryFiles().empty());
@@ -227,4 +232,17 @@ TEST_F(Reports, PanelThatIsNotVisibleIsNotCaptured) {
     form->CreateScreenshot(CalculationFindPressure);
     EXPECT_EQ(TemporaryFiles(),
               std::vector<std::string>{"Quenmark - Find Pressure Drop Screenshot.jpg"});
+}
+
+TEST_F(Reports, ScreenButtonsReachTheirKindsCommands) {
+    const TCalculationPanel& flow = form->CalculationPanel(CalculationFindFlow);
+    Dialogs().Answer(mrOk, "Excel Reports cannot be generated when in calculation mode.\r\rClick "
+                           "CALCULATE FLOW to run a Find Flow Calculation.");
+    flow.ResultsExcelButton->click();
+    Dialogs().Answer(mrOk, "PDF Reports cannot be generated when in calculation mode.\r\rClick "
+                           "CALCULATE FLOW to run a Find Flow Calculation.");
+    flow.ResultsPDFButton->click();
+    form->GoToCalculation(CalculationFindFlow, true);
+    flow.ScreenshotButton->click();
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{"Quenmark - Find Flow Screenshot.jpg"});
 }

@@ -18,6 +18,7 @@
 #include <QPixmap>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,19 +59,59 @@ void ShowError(const std::string& Text) {
     MessageDlg(Text, mtError, {mbOK}, mbOK);
 }
 
-// Algorithm of the refusal: true (after the message) when the calculation shows no results.
-bool RefuseReportInEditMode(const TCalculation* Calculation, TEnumCalculations Kind,
-                            const char* Refusal) {
-    if (Calculation != nullptr && Calculation->IsResultsMode) {
-        return false;
+// The texts of one kind of report.
+struct TReportTexts {
+    const char* Refusal;      // in edit mode
+    const char* CreateFailed; // the path or the file could not be made
+    const char* AlreadyOpen;  // the advice when writing failed
+    const char* OpenFailed;   // the desktop did not open it
+};
+
+constexpr TReportTexts ExcelReportTexts = {
+    "Excel Reports cannot be generated when in calculation mode", "Failed to create Excel report",
+    "Check that an Excel report is not already open", "Failed to open Excel report"};
+constexpr TReportTexts PdfReportTexts = {
+    "PDF Reports cannot be generated when in calculation mode", "Failed to create PDF report",
+    "Check that a PDF report is not already open", "Failed to open PDF report"};
+
+// A report of the kind's calculation: refused without results; otherwise written to the path
+// that Path gives (a failure there is error code 02) by Save, then handed to Open.
+void WriteAndOpenReport(TEnumCalculations Kind, const TReportTexts& Texts,
+                        const std::function<std::string(const TCalculation&)>& Path,
+                        const std::function<bool(const TCalculation&, const std::string&)>& Save,
+                        const std::function<bool(const std::string&)>& Open) {
+    const TCalculation* calculation = Calculations[Kind];
+    if (calculation == nullptr || !calculation->IsResultsMode) {
+        const QString calculate =
+            QString::fromStdString(Translate(CalculateButtonCaptions[Kind])).toUpper();
+        MessageDlg(Translate(Texts.Refusal) + "." + CRCR + Translate("Click") + " " +
+                       calculate.toStdString() + " " + Translate("to run a") + " " +
+                       Translate(CalculationShortNames[Kind]) + " " + Translate("Calculation") +
+                       ".",
+                   mtConfirmation, {mbOK}, mbOK);
+        return;
     }
-    const QString calculate =
-        QString::fromStdString(Translate(CalculateButtonCaptions[Kind])).toUpper();
-    MessageDlg(Translate(Refusal) + "." + CRCR + Translate("Click") + " " +
-                   calculate.toStdString() + " " + Translate("to run a") + " " +
-                   Translate(CalculationShortNames[Kind]) + " " + Translate("Calculation") + ".",
-               mtConfirmation, {mbOK}, mbOK);
-    return true;
+    std::string path;
+    try {
+        path = Path(*calculation);
+    } catch (...) {
+        ShowError(Translate(Texts.CreateFailed) + "." + "\r" + Translate("Error Code:") + " " +
+                  "02");
+        return;
+    }
+    if (!Save(*calculation, path)) {
+        ShowError(Translate(Texts.CreateFailed) + "." + CRCR + Translate(Texts.AlreadyOpen) + ".");
+        return;
+    }
+    bool opened = false;
+    try {
+        opened = Open(path);
+    } catch (...) {
+        opened = false;
+    }
+    if (!opened) {
+        ShowError(Translate(Texts.OpenFailed) + ":" + "\r" + path);
+    }
 }
 
 } // namespace
@@ -103,69 +144,39 @@ void TFormMain::CreateExcelReport(TEnumCalculations Kind, TExcelFileFormat TheEx
     if (Kind >= TEnumCalculationsCount) {
         return;
     }
-    const TCalculation* calculation = Calculations[Kind];
-    if (RefuseReportInEditMode(calculation, Kind,
-                               "Excel Reports cannot be generated when in calculation mode")) {
-        return;
-    }
-    const TReport report;
-    std::string path;
-    try {
-        // The extension follows the format the report is written in.
-        const TFilenameRecord record = report.GetFilenameRecord(Kind, TheExcelFileFormat);
-        path = TemporaryFolder() + ReportBaseName(*calculation, record.Filename) + record.FileExt;
-    } catch (...) {
-        ShowError(Translate("Failed to create Excel report") + "." + "\r" +
-                  Translate("Error Code:") + " " + "02");
-        return;
-    }
-    bool success = false;
-    calculation->SaveToExcel(TheExcelFileFormat, path, ReportLogo(), success);
-    if (!success) {
-        ShowError(Translate("Failed to create Excel report") + "." + CRCR +
-                  Translate("Check that an Excel report is not already open") + ".");
-        return;
-    }
-    if (!OpenWithShell(path)) {
-        ShowError(Translate("Failed to open Excel report") + ":" + "\r" + path);
-    }
+    WriteAndOpenReport(
+        Kind, ExcelReportTexts,
+        [&](const TCalculation& Calculation) {
+            // The extension follows the format the report is written in.
+            const TFilenameRecord record = TReport().GetFilenameRecord(Kind, TheExcelFileFormat);
+            return TemporaryFolder() + ReportBaseName(Calculation, record.Filename) +
+                   record.FileExt;
+        },
+        [&](const TCalculation& Calculation, const std::string& Path) {
+            bool success = false;
+            Calculation.SaveToExcel(TheExcelFileFormat, Path, ReportLogo(), success);
+            return success;
+        },
+        [this](const std::string& Path) { return OpenWithShell(Path); });
 }
 
 void TFormMain::CreatePDFReport(TEnumCalculations Kind) {
     if (Kind >= TEnumCalculationsCount) {
         return;
     }
-    const TCalculation* calculation = Calculations[Kind];
-    if (RefuseReportInEditMode(calculation, Kind,
-                               "PDF Reports cannot be generated when in calculation mode")) {
-        return;
-    }
-    std::string path;
-    try {
-        // The stamped name is the spreadsheet report's: "QMK-", the report code, the moment.
-        const std::string stamped = TReport().GetFilenameRecord(Kind, v2019).Filename;
-        path = TemporaryFolder() + ReportBaseName(*calculation, stamped) + ".pdf";
-    } catch (...) {
-        ShowError(Translate("Failed to create PDF report") + "." + "\r" + Translate("Error Code:") +
-                  " " + "02");
-        return;
-    }
-    bool success = false;
-    calculation->SaveToPDF(path, ReportLogo(), success);
-    if (!success) {
-        ShowError(Translate("Failed to create PDF report") + "." + CRCR +
-                  Translate("Check that a PDF report is not already open") + ".");
-        return;
-    }
-    bool opened = false;
-    try {
-        opened = OpenWithShell(path);
-    } catch (...) {
-        opened = false;
-    }
-    if (!opened) {
-        ShowError(Translate("Failed to open PDF report") + ":" + "\r" + path);
-    }
+    WriteAndOpenReport(
+        Kind, PdfReportTexts,
+        [&](const TCalculation& Calculation) {
+            // Without a file: "QMK-", the report code and the moment, as the spreadsheet's.
+            const std::string stamped = TReport().GetFilenameRecord(Kind, v2019).Filename;
+            return TemporaryFolder() + ReportBaseName(Calculation, stamped) + ".pdf";
+        },
+        [](const TCalculation& Calculation, const std::string& Path) {
+            bool success = false;
+            Calculation.SaveToPDF(Path, ReportLogo(), success);
+            return success;
+        },
+        [this](const std::string& Path) { return OpenWithShell(Path); });
 }
 
 void TFormMain::CreateScreenshot(TEnumCalculations Kind) {

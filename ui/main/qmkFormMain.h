@@ -296,10 +296,10 @@ public:
     // (qmkFormMainMenu.cpp: the menu bar, the Copy buttons' menu and the commands that live only
     // in the menu; qmkFormMainReports.cpp: reports and screenshots of a calculation.)
 public:
-    // Builds the menu bar once, then sets its captions, shortcuts and visibility; the recent
-    // files are shown last. Calling it again only sets them again.
+    // Builds the menu bar with its captions, shortcuts, icons and visibility; the recent files
+    // are shown last. Runs once: a later call does nothing.
     void InitialiseMainMenu();
-    // Builds the Copy buttons' popup menu once and sets its five captions.
+    // Builds the Copy buttons' popup menu with its five captions. Runs once.
     void InitialiseCopyToCalculationMenu();
     QMenu* PopupMenuCopyCalculation() const { return popupMenuCopyCalculation_; }
 

@@ -357,28 +357,8 @@ void TFormMain::TimerSelectionFlashTimer() {
                                                                      : "Label%1InternalDiameter"),
                   Black);
     SetFontColour(PanelControl(kind, "Label%1HeaderSelectedPipe"), Grey);
-    // The density, viscosity, equation and Z highlights of the active panel, and the flow-value
-    // highlights of every panel, off.
-    for (const char* highlight :
-         {"Rectangle%1DensityHighlight", "Rectangle%1ViscosityHighlight",
-          "RectangleDesktop%1EquationHighlight", "RectangleDesktop%1ZCompressibilityHighlight"}) {
-        if (QWidget* control = PanelControl(kind, highlight)) {
-            control->hide();
-        }
-    }
-    for (const char* label :
-         {"Label%1DensityValue", "Label%1DensityTitle", "Label%1DensityUnit",
-          "Label%1ViscosityValue", "Label%1ViscosityTitle", "Label%1ViscosityUnit",
-          "LabelDesktop%1ZCompressionFactor",
-          kind == CalculationFindPressure ? "Labeldesktop%1Equation" : "LabelDesktop%1Equation"}) {
-        SetFontColour(PanelControl(kind, label), DimGrey);
-    }
-    for (int other = 0; other < TEnumCalculationsCount; ++other) {
-        if (QWidget* control = PanelControl(static_cast<TEnumCalculations>(other),
-                                            "Rectangle%1FlowValueHighlight")) {
-            control->hide();
-        }
-    }
+    // The highlights of the input and result fields of every panel.
+    ClearAllFieldHighlights();
 }
 
 void TFormMain::TimerCalculationFlashTimer() {

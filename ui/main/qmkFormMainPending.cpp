@@ -1,8 +1,7 @@
 // Minimal bodies of members that other work completes; each is replaced by its owner's source.
 #include "ui/main/qmkFormMain.h"
 
-// files: the rows of a gas or a liquid on the input side, the fluid change and the flow-rate
-// calculator's velocity edit.
+// files: the rows of a gas or a liquid on the input side.
 void TFormMain::PositionCalculationInputRows(TEnumCalculations, bool) {}
 void TFormMain::ProcessFluidChange(TEnumCalculations) {}
 void TFormMain::ProcessEditFlowCalculatorVelocityExit(TEnumCalculations, QObject*) {}
@@ -10,3 +9,14 @@ void TFormMain::EditVelocityValueTyping(TEnumCalculations) {}
 
 // events: the keyboard order of a panel's controls.
 void TFormMain::SetTabOrderForCalculation(TEnumCalculations) {}
+
+// files: File > Load, the Save items, the recent files.
+void TFormMain::MenuItemFileOpenClick() {}
+void TFormMain::SaveCalculation(TEnumCalculations, bool) {}
+void TFormMain::MenuItemFileRecentFileClick(QAction*) {}
+void TFormMain::InitialiseRecentFiles() {}
+
+// life: File > Exit.
+void TFormMain::ExitApplication() {
+    close();
+}

@@ -52,6 +52,8 @@ TEST_F(PanelsFixture, PopulateWritesTheTextsOfTheInputsAndResultRows) {
     EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1PipeFittings")), "(No Fittings)");
     c.Pipe.FittingSet.AddFitting(MakeFitting(2, "25 mm", "Long radius elbow", 0.3), 3,
                                  EntryFitting);
+    form->PopulateFormPipeFittings(kind);
+    EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1PipeFittings")), "(Fittings: 3)");
     c.Pipe.FittingSet.AddFitting(MakeFitting(8, "25 mm", "Gate valve", 0.08), 2, ExitFitting);
     form->PopulateFormPipeFittings(kind);
     EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1PipeFittings")), "(Fittings: 5)");
@@ -132,6 +134,16 @@ TEST_F(PanelsFixture, EditsKeepWhatTheUserEmptiedUnlessForcedAndAskForAZero) {
     EXPECT_EQ(Text(panel.LengthEdit), "");
     form->PopulateFormCalculationInputs(kind, true);
     EXPECT_EQ(Text(panel.LengthEdit), "120");
+
+    // A long fluid name stands alone, its temperature under it.
+    c.Temperature_k = 293.15;
+    form->PopulateFormFluidValue(kind, CalculationModeEdit);
+    EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1FluidValue")), "Water (20°C)");
+    EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1FluidHeaderTemperature")), "");
+    c.Fluid.name = "Ethylene glycol 30 % in water";
+    form->PopulateFormFluidValue(kind, CalculationModeEdit);
+    EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1FluidValue")), "Ethylene glycol 30 % in water");
+    EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1FluidHeaderTemperature")), "(20°C)");
 
     form->PopulateFormElevationChangeValue(kind, CalculationModeResults, true);
     EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1ResultsElevationChangeValue")), "-5.00");

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <cstdlib>
 
@@ -67,4 +68,10 @@ TEST_F(PanelsFixture, ScreenshotsOfFilledPanels) {
     }
     QTest::qWait(50);
     form->grab().save(QString::fromLatin1(folder) + "/panels-results.png");
+    for (const TEnumCalculations kind : AllKinds) {
+        QScrollBar* bar = form->CalculationPanel(kind).ResultsScrollBox->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+    QTest::qWait(50);
+    form->grab().save(QString::fromLatin1(folder) + "/panels-results-end.png");
 }

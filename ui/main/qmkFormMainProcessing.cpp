@@ -104,6 +104,10 @@ void TFormMain::BuildProcessingOverlay() {
     row->addWidget(logo);
     QLabel* message = NewLabel(background, QStringLiteral("LabelDesktopPopupMsg"), {}, 15);
     message->setWordWrap(true);
+    // The frame's grey is for its border only: the message reads in black.
+    QPalette text = message->palette();
+    text.setColor(QPalette::WindowText, Qt::black);
+    message->setPalette(text);
     row->addWidget(message, 1);
     for (const int opacity : {30, 60}) {
         auto* swoosh = new QLabel(background);

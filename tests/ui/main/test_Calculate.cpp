@@ -13,7 +13,10 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <QDir>
+
 #include <cmath>
+#include <cstdlib>
 
 namespace qmk::test {
 namespace {
@@ -465,6 +468,38 @@ TEST_F(CalculateFixture, ExpanderClicksOpenAndCloseTheResultRows) {
     QTest::mouseClick(panel.ResultsCloseToolButton, Qt::LeftButton);
     EXPECT_TRUE(form->IsResultsHidden(kind));
     EXPECT_FALSE(c.IsResultsMode);
+}
+
+// Not a check: with QMK_SCREENSHOT_DIR set, writes PNGs of a liquid's and a gas's results
+// after Calculate, for a person to look at. Skipped otherwise.
+TEST_F(CalculateFixture, ScreenshotsOfCalculatedResults) {
+    const char* folder = std::getenv("QMK_SCREENSHOT_DIR");
+    if (folder == nullptr) {
+        GTEST_SKIP() << "QMK_SCREENSHOT_DIR not set";
+    }
+    form->resize(1640, 900);
+    Dialogs().AnswerUnscriptedWithDefaultButton(true);
+    TypeInputs(CalculationFindPressure, false);
+    TCalculation& liquid = Calc(CalculationFindPressure);
+    const TFitting fitting = MismatchedStandardFitting(liquid.Pipe.NominalDiameterMetric);
+    liquid.Pipe.FittingSet.AddFitting(fitting, 2, EntryFitting);
+    liquid.Pipe.FittingSet.AddFitting(fitting, 1, ExitFitting);
+    Calculate(CalculationFindPressure);
+    MakeGas(CalculationFindFlow);
+    TypeInputs(CalculationFindFlow, true);
+    Calculate(CalculationFindFlow);
+    for (const TEnumCalculations kind : {CalculationFindPressure, CalculationFindFlow}) {
+        for (const int row : {ResultsRowMethodOfCalculation, ResultsRowFittings,
+                              ResultsRowFluidVelocity, ResultsRowExitPressure}) {
+            form->ProcessResultsExpanderClick(kind, row);
+        }
+    }
+    QDir().mkpath(QString::fromLatin1(folder));
+    QTest::qWait(100);
+    form->grab().save(QString::fromLatin1(folder) + "/calculated-results.png");
+    form->ShowProcessingMsg("Calculating Flow...", true, CalculationFindFlow);
+    form->grab().save(QString::fromLatin1(folder) + "/processing-message.png");
+    form->ShowProcessingMsg("", false, CalculationFindFlow);
 }
 
 } // namespace

@@ -605,6 +605,8 @@ public:
 
     // Key filters, focus-in snapshots and clear buttons of a panel's input edits.
     void InitialiseInputEntry(TEnumCalculations Kind);
+    // The input edit of an attribute on a panel; nullptr where the panel has none.
+    QLineEdit* InputEdit(TEnumCalculations Kind, TEnumAttributes Attribute) const;
     void ProcessEditInternalRoughnessExit(TEnumCalculations Kind, QObject* Edit);
     void ProcessEditInternalDiameterExit(TEnumCalculations Kind, QObject* Edit);
     void ProcessEditLengthExit(TEnumCalculations Kind, QObject* Edit);
@@ -678,7 +680,6 @@ public:
 
 private:
     void BuildProcessingOverlay();
-    QLineEdit* InputEdit(TEnumCalculations Kind, TEnumAttributes Attribute) const;
     void RefuseEdit(QLineEdit* Edit);
     // The compressibility and density at the start of the pipe for the stored pressure,
     // reported and shown highlighted.

@@ -1,5 +1,6 @@
 // The calculate command through the real panels: typing inputs, pressing Calculate, the
 // questions and messages on the way, the sonic limit, and the result rows.
+#include "qmkCalculateTestGas.h"
 #include "qmkPanelsTestFixture.h"
 
 #include "model/qmkFittingDatabase.h"
@@ -31,23 +32,7 @@ protected:
     }
 
     QLineEdit* Edit(TEnumCalculations kind, TEnumAttributes attribute) const {
-        const TCalculationPanel& panel = form->CalculationPanel(kind);
-        switch (attribute) {
-        case AttributeInternalRoughness:
-            return panel.InternalRoughnessEdit;
-        case AttributeInternalDiameter:
-            return panel.InternalDiameterEdit;
-        case AttributeLength:
-            return panel.LengthEdit;
-        case AttributeElevationChange:
-            return panel.ElevationChangeEdit;
-        case AttributePressure:
-            return panel.PressureEdit;
-        case AttributeFlow:
-            return panel.FlowEdit;
-        default:
-            return panel.PressureLossEdit;
-        }
+        return form->InputEdit(kind, attribute);
     }
 
     // Enters the edit, types the text as the user would and leaves it.
@@ -89,18 +74,8 @@ protected:
     }
 
     void MakeGas(TEnumCalculations kind) {
-        TCalculation& c = Calc(kind);
-        TFluid gas;
-        FluidDatabase().GetDefaultFluid(gas, FluidTypeGas);
-        ASSERT_TRUE(gas.FluidIsGas);
-        c.Fluid.CopyFluid(gas);
-        form->CopyFluidConditionsToCalculation(kind, c.Fluid, true, true);
-        c.GasMethodOfCalculation = GeneralIsothermalFlowEquation;
-        c.ZCompressibilityModel = CNGAModel;
-        c.PressureLossUnit = unt_Bar_A;
-        c.ResultsPressureLossUnit = unt_Bar_A;
-        c.SetFlowUnitForRateRateTypeAndUnitsSystem();
-        form->PopulateFormCalculationInputs(kind, true);
+        MakeDefaultGas(*form, Calc(kind), kind);
+        ASSERT_TRUE(Calc(kind).Fluid.FluidIsGas);
     }
 
     void Calculate(TEnumCalculations kind) {

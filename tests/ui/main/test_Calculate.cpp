@@ -3,10 +3,12 @@
 #include "qmkCalculateTestGas.h"
 #include "qmkPanelsTestFixture.h"
 
+#include "foundation/widgets/qmkEditUtils.h"
 #include "model/qmkFittingDatabase.h"
 #include "model/qmkFluidDatabase.h"
 #include "model/qmkPipeDatabase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -443,6 +445,56 @@ TEST_F(CalculateFixture, ExpanderClicksOpenAndCloseTheResultRows) {
     QTest::mouseClick(panel.ResultsCloseToolButton, Qt::LeftButton);
     EXPECT_TRUE(form->IsResultsHidden(kind));
     EXPECT_FALSE(c.IsResultsMode);
+}
+
+TEST_F(CalculateFixture, GasPastTheSonicLimitShowsTheLargestFlowInsteadOfResults) {
+    const TEnumCalculations kind = CalculationFindFlow;
+    MakeGas(kind);
+    TypeInputs(kind, true);
+    Type(kind, AttributeLength, "10");
+    Type(kind, AttributePressure, "1");
+    Type(kind, AttributePressureLoss, "1.9");
+    Dialogs().Answer(mrOk); // the gas options warning (CNGA is not a default option)
+    Dialogs().Answer(mrOk, "The Exit Velocity of");
+    Calculate(kind);
+    const TCalculation& c = Calc(kind);
+    EXPECT_EQ(Dialogs().Dialogs().back().Type, mtConfirmation);
+    EXPECT_GT(c.MassFlowAtSonicCondition_kg_sec, 0.0);
+    EXPECT_GT(c.PressureLossAtSonicCondition_bar_a, 0.1);
+    EXPECT_LT(c.PressureLossAtSonicCondition_bar_a, 1.9);
+    EXPECT_FALSE(c.IsResultsMode);
+    EXPECT_TRUE(form->IsResultsHidden(kind));
+}
+
+TEST_F(CalculateFixture, KeyFiltersAndClearButtons) {
+    const TEnumCalculations kind = CalculationFindDiameter;
+    QLineEdit* flow = Edit(kind, AttributeFlow);
+    QLineEdit* loss = Edit(kind, AttributePressureLoss);
+    flow->clear();
+    QTest::keyClicks(flow, "-12");
+    EXPECT_EQ(flow->text(), QStringLiteral("12"));
+    loss->clear();
+    QTest::keyClicks(loss, "-0.5");
+    EXPECT_EQ(loss->text(), QStringLiteral("-0.5"));
+    // A seventh digit before the separator is refused with the filter's message.
+    flow->clear();
+    Dialogs().Answer(mrOk);
+    QTest::keyClicks(flow, "1234567");
+    EXPECT_EQ(flow->text(), QStringLiteral("123456"));
+    EXPECT_EQ(Dialogs().Dialogs().size(), 1u);
+
+    // The clear button empties the edit with "?" and clears the stored value.
+    TCalculation& c = Calc(CalculationFindPressure);
+    Type(CalculationFindPressure, AttributeInternalRoughness, "0.05");
+    c.UpdatedSinceLoad = false;
+    QLineEdit* roughness = Edit(CalculationFindPressure, AttributeInternalRoughness);
+    QAction* clear = GetEditClearButton(roughness);
+    ASSERT_NE(clear, nullptr);
+    clear->trigger();
+    EXPECT_EQ(c.Pipe.InnerRoughness_m, 0.0);
+    EXPECT_TRUE(roughness->text().isEmpty());
+    EXPECT_EQ(roughness->placeholderText(), QStringLiteral("?"));
+    EXPECT_TRUE(c.UpdatedSinceLoad);
 }
 
 // Not a check: with QMK_SCREENSHOT_DIR set, writes PNGs of a liquid's and a gas's results

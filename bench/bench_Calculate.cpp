@@ -7,6 +7,7 @@
 #include "model/qmkFittingDatabase.h"
 #include "model/qmkFluidDatabase.h"
 #include "model/qmkPipeDatabase.h"
+#include "qmkCalculateTestGas.h"
 #include "support/qmkUiTestFixture.h"
 #include "ui/main/qmkApplication.h"
 #include "ui/main/qmkFormMain.h"
@@ -71,16 +72,7 @@ struct TBenchWindow {
             form->PopulateFormCalculationInputs(kind, true);
         }
         if (gas) {
-            TFluid fluid;
-            FluidDatabase().GetDefaultFluid(fluid, FluidTypeGas);
-            c.Fluid.CopyFluid(fluid);
-            form->CopyFluidConditionsToCalculation(kind, c.Fluid, true, true);
-            c.GasMethodOfCalculation = GeneralIsothermalFlowEquation;
-            c.ZCompressibilityModel = CNGAModel;
-            c.PressureLossUnit = unt_Bar_A;
-            c.ResultsPressureLossUnit = unt_Bar_A;
-            c.SetFlowUnitForRateRateTypeAndUnitsSystem();
-            form->PopulateFormCalculationInputs(kind, true);
+            qmk::test::MakeDefaultGas(*form, c, kind);
         }
         const TCalculationPanel& panel = form->CalculationPanel(kind);
         Type(panel.InternalRoughnessEdit, "0.05");

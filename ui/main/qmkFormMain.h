@@ -21,8 +21,10 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -30,6 +32,7 @@ class TFluid;
 class TCalculation;
 class QHBoxLayout;
 class QLineEdit;
+class QMenu;
 class QTabWidget;
 class QVBoxLayout;
 class TQmkTimer;
@@ -250,8 +253,6 @@ public:
     void MenuItemUnitsSpecifyUnitsClick();
     void ProcessLoadCalculation(TEnumCalculations Kind);
     void ProcessSaveCalculation(TEnumCalculations Kind);
-    void ProcessScreenshot(TEnumCalculations Kind);
-    void ProcessReport(TEnumCalculations Kind, bool Pdf);
     void ProcessCopyCalculation(TEnumCalculations Kind);
     void ProcessResultsDecimals(TEnumCalculations Kind);
     void ProcessResultsOptions(TEnumCalculations Kind);
@@ -276,6 +277,13 @@ private:
     // ---- files ----
 public:
     void PositionCalculationInputRows(TEnumCalculations Kind, bool FluidIsGas);
+    // File > Load.
+    void MenuItemFileOpenClick();
+    void SaveCalculation(TEnumCalculations Kind, bool AutoSave);
+    // A recent file of the File menu (Sender: its item).
+    void MenuItemFileRecentFileClick(QAction* Sender);
+    // The recent-files list read and shown on the File menu; the last step of the menu's set-up.
+    void InitialiseRecentFiles();
     void ProcessFluidChange(TEnumCalculations Kind);
     void ProcessEditFlowCalculatorVelocityExit(TEnumCalculations Kind, QObject* Edit);
     void EditVelocityValueTyping(TEnumCalculations Kind);
@@ -379,8 +387,8 @@ public:
     void PopulateFormResultsFlowUnits(TEnumCalculations Kind);
     // UseFlowEditValue wins over ClearFlowValue; with neither the flow comes from the
     // calculator's velocity.
-    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind,
-                                                     bool UseFlowEditValue, bool ClearFlowValue);
+    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind, bool UseFlowEditValue,
+                                                     bool ClearFlowValue);
 
     // Highlights of the result fields of one panel: DodgerBlue when On, the field's normal
     // colour otherwise. They never touch the timer.
@@ -508,11 +516,77 @@ public:
     enum TResultsHighlightField : int;
 
 private:
-    void HighlightResultsField(TEnumCalculations Kind, TResultsHighlightField Field, bool On);
+    void HighlightResultsField(TEnumCalculations Kind, TResultsHighlightField Field, bool On,
+                               bool OnlyHighlighted = false);
     void FlashResultsField(TEnumCalculations Kind, TResultsHighlightField Field);
     void FlashInputField(void (TFormMain::*Highlight)(TEnumCalculations, bool));
     TSettingsChanges settingsChanges_{};
     TManagerHandBack managerHandBack_{};
+
+    // ---- life ----
+public:
+    // Closes the main window through its close query.
+    void ExitApplication();
+
+    // ---- menu ----
+    // (qmkFormMainMenu.cpp: the menu bar, the Copy buttons' menu and the commands that live only
+    // in the menu; qmkFormMainReports.cpp: reports and screenshots of a calculation.)
+public:
+    // Builds the menu bar with its captions, shortcuts, icons and visibility; the recent files
+    // are shown last. Runs once: a later call does nothing.
+    void InitialiseMainMenu();
+    // Builds the Copy buttons' popup menu with its five captions. Runs once.
+    void InitialiseCopyToCalculationMenu();
+    QMenu* PopupMenuCopyCalculation() const { return popupMenuCopyCalculation_; }
+
+    // Units > Metric Units and Imperial Units: every calculation to the system, with all its
+    // units back to the system's defaults, and the screens filled again.
+    void MenuItemUnitsMetricClick();
+    void MenuItemUnitsImperialClick();
+    // Tools > Settings: the settings window on its Units page, then the screens filled again.
+    // The item stays disabled until the settings window exists.
+    void MenuItemToolsSettingsClick();
+    // The documents of the Documentation folder beside the program, opened with the desktop;
+    // "Failed to open document" with the full path when that fails.
+    void MenuItemDocumentationUserGuideClick();
+    void MenuItemMSWHelpBrochureClick();
+    void MenuItemVerificationNonCompressibleResultsVerificationClick();
+    void MenuItemVerificationCompressibleGasResultsVerificationClick();
+    void MenuItemVerificationCompressibileFlowEquationsClick();
+    // Help > Go to ...: the maker's web site in the browser.
+    void MenuItemMSWHelpOrvendaWebsiteClick();
+    // Help > About: the splash window for 10 seconds, whatever the splash setting.
+    void MenuItemMSWHelpAboutClick();
+    // File > Exit: the window closes through its close query.
+    void MenuItemMSWFileExitClick();
+    // The report and screenshot items of the File menu (and the screens' buttons) of a kind:
+    // the spreadsheet report in the format of the settings, the PDF report, the screenshot.
+    void MenuItemFileExcelReportClick(TEnumCalculations Kind);
+    void MenuItemFilePDFReportClick(TEnumCalculations Kind);
+    void MenuItemFileCreateScreenshotClick(TEnumCalculations Kind);
+    // The screens' screenshot button and their results toolbar's report buttons.
+    void ProcessScreenshot(TEnumCalculations Kind);
+    void ProcessReport(TEnumCalculations Kind, bool Pdf);
+
+    // Reports and screenshots: written into the system's temporary folder and opened with the
+    // desktop. A report of a calculation without results is refused; a panel that is not
+    // visible is not captured. Every failure ends in an error dialog; nothing half-written stays.
+    void CreateExcelReport(TEnumCalculations Kind, TExcelFileFormat TheExcelFileFormat);
+    void CreatePDFReport(TEnumCalculations Kind);
+    void CreateScreenshot(TEnumCalculations Kind);
+
+    // What opens documents, reports, screenshots and web pages with the desktop: ShellOpenFile
+    // unless replaced (tests record instead); true when the desktop took it. An empty hook
+    // restores ShellOpenFile.
+    using TShellOpenFileHook = std::function<bool(const std::string& FileName)>;
+    void SetShellOpenFileHook(TShellOpenFileHook Hook);
+
+private:
+    bool OpenWithShell(const std::string& FileName) const;
+    void OpenDocument(const std::string& DocumentFileName);
+
+    QMenu* popupMenuCopyCalculation_ = nullptr;
+    TShellOpenFileHook shellOpenFile_;
 
     // ---- calculate ----
     // Input entry (qmkFormMainEntry.cpp): an input is committed when the user leaves its edit;
@@ -526,6 +600,8 @@ public:
 
     // Key filters, focus-in snapshots and clear buttons of a panel's input edits.
     void InitialiseInputEntry(TEnumCalculations Kind);
+    // The input edit of an attribute on a panel; nullptr where the panel has none.
+    QLineEdit* InputEdit(TEnumCalculations Kind, TEnumAttributes Attribute) const;
     void ProcessEditInternalRoughnessExit(TEnumCalculations Kind, QObject* Edit);
     void ProcessEditInternalDiameterExit(TEnumCalculations Kind, QObject* Edit);
     void ProcessEditLengthExit(TEnumCalculations Kind, QObject* Edit);
@@ -588,17 +664,17 @@ public:
     // Processing message and copying to the other calculations (qmkFormMainProcessing.cpp).
     void ShowProcessingMsg(const std::string& MsgString, bool Show,
                            TEnumCalculations TheCalculationName);
-    void InitialiseCopyToCalculationMenu();
     void ShowCopyToCalculationMenu(TEnumCalculations Kind);
     void CopyToOtherCalculations(TEnumCalculations TheCalculationName, TCalculationSet Targets);
     // The solver's pause after a progress message, as a local event loop that keeps the window
     // painting and ignores user input (installed by the program, replaced by the tests).
     static void InstallPaintingProgressPause();
-    QMenu* PopupMenuCopyCalculation() const { return popupMenuCopyCalculation_; }
+    // The items of the Copy buttons' menu: the source's data into one kind, or into all others.
+    void MenuItemCopyToCalculationClick(TEnumCalculations Kind);
+    void MenuItemCopyToCalculationClickAll();
 
 private:
     void BuildProcessingOverlay();
-    QLineEdit* InputEdit(TEnumCalculations Kind, TEnumAttributes Attribute) const;
     void RefuseEdit(QLineEdit* Edit);
     // The compressibility and density at the start of the pipe for the stored pressure,
     // reported and shown highlighted.
@@ -614,7 +690,6 @@ private:
     int lastMaximumFlowSearchSteps_ = 0;
     TEnumCalculations gCopyToCalculationSource = CalculationFindPressure;
     TCalculationSet gCopyToAllCalculations = 0;
-    QMenu* popupMenuCopyCalculation_ = nullptr;
     QWidget* layoutDesktopPopup_ = nullptr;
 
     // ---- events ----

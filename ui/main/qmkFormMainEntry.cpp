@@ -138,7 +138,6 @@ void TFormMain::InitialiseInputEntry(TEnumCalculations Kind) {
         return;
     }
     BuildProcessingOverlay();
-    InitialiseCopyToCalculationMenu();
     const TCalculationPanel& panel = gPanels[Kind];
     // The key filters of the numeric inputs (the flow-rate calculator's velocity has its own).
     InstallKeyFilter(panel.InternalRoughnessEdit, AttributeInternalRoughness, DecimalsRoughness);

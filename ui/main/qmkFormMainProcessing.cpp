@@ -31,12 +31,6 @@ namespace {
 
 constexpr std::array<const char*, TEnumCalculationsCount> LongNames = {
     "Find Pressure Drop", "Find Flow", "Find Diameter", "Find Length"};
-constexpr std::array<const char*, TEnumCalculationsCount> CopyItemNames = {
-    "MenuItemCopyToCalculationFindPressure", "MenuItemCopyToCalculationFindFlow",
-    "MenuItemCopyToCalculationFindDiameter", "MenuItemCopyToCalculationFindLength"};
-constexpr std::array<const char*, TEnumCalculationsCount> CopyItemCaptions = {
-    "Copy Data to Find Pressure", "Copy Data to Find Flow", "Copy Data to Find Diameter",
-    "Copy Data to Find Length"};
 constexpr std::array<std::uint32_t, TEnumCalculationsCount> OverlayColours = {
     0xFFFAEBD7, 0xFFFFF8DC, 0xFFF0FFF0, 0xFFC2E5F0};
 constexpr std::array<int, TEnumCalculationsCount> SwooshOpacities = {30, 60, 60, 30};
@@ -110,6 +104,10 @@ void TFormMain::BuildProcessingOverlay() {
     row->addWidget(logo);
     QLabel* message = NewLabel(background, QStringLiteral("LabelDesktopPopupMsg"), {}, 15);
     message->setWordWrap(true);
+    // The frame's grey is for its border only: the message reads in black.
+    QPalette text = message->palette();
+    text.setColor(QPalette::WindowText, Qt::black);
+    message->setPalette(text);
     row->addWidget(message, 1);
     for (const int opacity : {30, 60}) {
         auto* swoosh = new QLabel(background);
@@ -163,28 +161,12 @@ void TFormMain::ShowProcessingMsg(const std::string& MsgString, bool Show,
 
 // ---- Copy to other calculations ----
 
-void TFormMain::InitialiseCopyToCalculationMenu() {
-    if (popupMenuCopyCalculation_ != nullptr) {
-        return;
-    }
-    popupMenuCopyCalculation_ = new QMenu(this);
-    popupMenuCopyCalculation_->setObjectName(QStringLiteral("PopupMenuCopyCalculation"));
-    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-        QAction* item = popupMenuCopyCalculation_->addAction(Tr(CopyItemCaptions[kind]));
-        item->setObjectName(QString::fromLatin1(CopyItemNames[kind]));
-        item->setIcon(
-            qmk::resources::ImageListIcon(qmk::resources::ImageCopyCalculation, {16, 16}));
-        const auto target = static_cast<TEnumCalculations>(kind);
-        connect(item, &QAction::triggered, this, [this, target] {
-            CopyToOtherCalculations(gCopyToCalculationSource, CalculationBit(target));
-        });
-    }
-    QAction* separator = popupMenuCopyCalculation_->addSeparator();
-    separator->setObjectName(QStringLiteral("MenuItemCopyToCalculationSeparator"));
-    QAction* all = popupMenuCopyCalculation_->addAction(Tr("Copy Data to All Calculations"));
-    all->setObjectName(QStringLiteral("MenuItemCopyToCalculationAll"));
-    connect(all, &QAction::triggered, this,
-            [this] { CopyToOtherCalculations(gCopyToCalculationSource, gCopyToAllCalculations); });
+void TFormMain::MenuItemCopyToCalculationClick(TEnumCalculations Kind) {
+    CopyToOtherCalculations(gCopyToCalculationSource, CalculationBit(Kind));
+}
+
+void TFormMain::MenuItemCopyToCalculationClickAll() {
+    CopyToOtherCalculations(gCopyToCalculationSource, gCopyToAllCalculations);
 }
 
 void TFormMain::ProcessCopyCalculation(TEnumCalculations Kind) {
@@ -204,9 +186,11 @@ void TFormMain::ShowCopyToCalculationMenu(TEnumCalculations Kind) {
 
     gCopyToCalculationSource = Kind;
     gCopyToAllCalculations = static_cast<TCalculationSet>(0x0F & ~CalculationBit(Kind));
-    for (QAction* item : popupMenuCopyCalculation_->actions()) {
-        for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-            if (item->objectName() == QLatin1String(CopyItemNames[kind])) {
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        const QString name =
+            PanelControlName(static_cast<TEnumCalculations>(kind), "MenuItemCopyToCalculation%1");
+        for (QAction* item : popupMenuCopyCalculation_->actions()) {
+            if (item->objectName() == name) {
                 item->setVisible(kind != Kind);
             }
         }

@@ -278,7 +278,5 @@ void TFormMain::ButtonOptionsClick() {}
 void TFormMain::MenuItemUnitsSpecifyUnitsClick() {}
 void TFormMain::ProcessLoadCalculation(TEnumCalculations) {}
 void TFormMain::ProcessSaveCalculation(TEnumCalculations) {}
-void TFormMain::ProcessScreenshot(TEnumCalculations) {}
-void TFormMain::ProcessReport(TEnumCalculations, bool) {}
 void TFormMain::ProcessResultsDecimals(TEnumCalculations) {}
 void TFormMain::ProcessResultsOptions(TEnumCalculations) {}

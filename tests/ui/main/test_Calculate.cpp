@@ -1,11 +1,14 @@
 // The calculate command through the real panels: typing inputs, pressing Calculate, the
 // questions and messages on the way, the sonic limit, and the result rows.
+#include "qmkCalculateTestGas.h"
 #include "qmkPanelsTestFixture.h"
 
+#include "foundation/widgets/qmkEditUtils.h"
 #include "model/qmkFittingDatabase.h"
 #include "model/qmkFluidDatabase.h"
 #include "model/qmkPipeDatabase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -13,7 +16,10 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <QDir>
+
 #include <cmath>
+#include <cstdlib>
 
 namespace qmk::test {
 namespace {
@@ -28,23 +34,7 @@ protected:
     }
 
     QLineEdit* Edit(TEnumCalculations kind, TEnumAttributes attribute) const {
-        const TCalculationPanel& panel = form->CalculationPanel(kind);
-        switch (attribute) {
-        case AttributeInternalRoughness:
-            return panel.InternalRoughnessEdit;
-        case AttributeInternalDiameter:
-            return panel.InternalDiameterEdit;
-        case AttributeLength:
-            return panel.LengthEdit;
-        case AttributeElevationChange:
-            return panel.ElevationChangeEdit;
-        case AttributePressure:
-            return panel.PressureEdit;
-        case AttributeFlow:
-            return panel.FlowEdit;
-        default:
-            return panel.PressureLossEdit;
-        }
+        return form->InputEdit(kind, attribute);
     }
 
     // Enters the edit, types the text as the user would and leaves it.
@@ -86,18 +76,8 @@ protected:
     }
 
     void MakeGas(TEnumCalculations kind) {
-        TCalculation& c = Calc(kind);
-        TFluid gas;
-        FluidDatabase().GetDefaultFluid(gas, FluidTypeGas);
-        ASSERT_TRUE(gas.FluidIsGas);
-        c.Fluid.CopyFluid(gas);
-        form->CopyFluidConditionsToCalculation(kind, c.Fluid, true, true);
-        c.GasMethodOfCalculation = GeneralIsothermalFlowEquation;
-        c.ZCompressibilityModel = CNGAModel;
-        c.PressureLossUnit = unt_Bar_A;
-        c.ResultsPressureLossUnit = unt_Bar_A;
-        c.SetFlowUnitForRateRateTypeAndUnitsSystem();
-        form->PopulateFormCalculationInputs(kind, true);
+        MakeDefaultGas(*form, Calc(kind), kind);
+        ASSERT_TRUE(Calc(kind).Fluid.FluidIsGas);
     }
 
     void Calculate(TEnumCalculations kind) {
@@ -465,6 +445,88 @@ TEST_F(CalculateFixture, ExpanderClicksOpenAndCloseTheResultRows) {
     QTest::mouseClick(panel.ResultsCloseToolButton, Qt::LeftButton);
     EXPECT_TRUE(form->IsResultsHidden(kind));
     EXPECT_FALSE(c.IsResultsMode);
+}
+
+TEST_F(CalculateFixture, GasPastTheSonicLimitShowsTheLargestFlowInsteadOfResults) {
+    const TEnumCalculations kind = CalculationFindFlow;
+    MakeGas(kind);
+    TypeInputs(kind, true);
+    Type(kind, AttributeLength, "10");
+    Type(kind, AttributePressure, "1");
+    Type(kind, AttributePressureLoss, "1.9");
+    Dialogs().Answer(mrOk); // the gas options warning (CNGA is not a default option)
+    Dialogs().Answer(mrOk, "The Exit Velocity of");
+    Calculate(kind);
+    const TCalculation& c = Calc(kind);
+    EXPECT_EQ(Dialogs().Dialogs().back().Type, mtConfirmation);
+    EXPECT_GT(c.MassFlowAtSonicCondition_kg_sec, 0.0);
+    EXPECT_GT(c.PressureLossAtSonicCondition_bar_a, 0.1);
+    EXPECT_LT(c.PressureLossAtSonicCondition_bar_a, 1.9);
+    EXPECT_FALSE(c.IsResultsMode);
+    EXPECT_TRUE(form->IsResultsHidden(kind));
+}
+
+TEST_F(CalculateFixture, KeyFiltersAndClearButtons) {
+    const TEnumCalculations kind = CalculationFindDiameter;
+    QLineEdit* flow = Edit(kind, AttributeFlow);
+    QLineEdit* loss = Edit(kind, AttributePressureLoss);
+    flow->clear();
+    QTest::keyClicks(flow, "-12");
+    EXPECT_EQ(flow->text(), QStringLiteral("12"));
+    loss->clear();
+    QTest::keyClicks(loss, "-0.5");
+    EXPECT_EQ(loss->text(), QStringLiteral("-0.5"));
+    // A seventh digit before the separator is refused with the filter's message.
+    flow->clear();
+    Dialogs().Answer(mrOk);
+    QTest::keyClicks(flow, "1234567");
+    EXPECT_EQ(flow->text(), QStringLiteral("123456"));
+    EXPECT_EQ(Dialogs().Dialogs().size(), 1u);
+
+    // The clear button empties the edit with "?" and clears the stored value.
+    TCalculation& c = Calc(CalculationFindPressure);
+    Type(CalculationFindPressure, AttributeInternalRoughness, "0.05");
+    c.UpdatedSinceLoad = false;
+    QLineEdit* roughness = Edit(CalculationFindPressure, AttributeInternalRoughness);
+    QAction* clear = GetEditClearButton(roughness);
+    ASSERT_NE(clear, nullptr);
+    clear->trigger();
+    EXPECT_EQ(c.Pipe.InnerRoughness_m, 0.0);
+    EXPECT_TRUE(roughness->text().isEmpty());
+    EXPECT_EQ(roughness->placeholderText(), QStringLiteral("?"));
+    EXPECT_TRUE(c.UpdatedSinceLoad);
+}
+
+// Not a check: with QMK_SCREENSHOT_DIR set, writes PNGs of a liquid's and a gas's results
+// after Calculate, for a person to look at. Skipped otherwise.
+TEST_F(CalculateFixture, ScreenshotsOfCalculatedResults) {
+    const char* folder = std::getenv("QMK_SCREENSHOT_DIR");
+    if (folder == nullptr) {
+        GTEST_SKIP() << "QMK_SCREENSHOT_DIR not set";
+    }
+    form->resize(1640, 900);
+    Dialogs().AnswerUnscriptedWithDefaultButton(true);
+    TypeInputs(CalculationFindPressure, false);
+    TCalculation& liquid = Calc(CalculationFindPressure);
+    const TFitting fitting = MismatchedStandardFitting(liquid.Pipe.NominalDiameterMetric);
+    liquid.Pipe.FittingSet.AddFitting(fitting, 2, EntryFitting);
+    liquid.Pipe.FittingSet.AddFitting(fitting, 1, ExitFitting);
+    Calculate(CalculationFindPressure);
+    MakeGas(CalculationFindFlow);
+    TypeInputs(CalculationFindFlow, true);
+    Calculate(CalculationFindFlow);
+    for (const TEnumCalculations kind : {CalculationFindPressure, CalculationFindFlow}) {
+        for (const int row : {ResultsRowMethodOfCalculation, ResultsRowFittings,
+                              ResultsRowFluidVelocity, ResultsRowExitPressure}) {
+            form->ProcessResultsExpanderClick(kind, row);
+        }
+    }
+    QDir().mkpath(QString::fromLatin1(folder));
+    QTest::qWait(100);
+    form->grab().save(QString::fromLatin1(folder) + "/calculated-results.png");
+    form->ShowProcessingMsg("Calculating Flow...", true, CalculationFindFlow);
+    form->grab().save(QString::fromLatin1(folder) + "/processing-message.png");
+    form->ShowProcessingMsg("", false, CalculationFindFlow);
 }
 
 } // namespace

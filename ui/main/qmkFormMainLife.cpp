@@ -298,7 +298,14 @@ void TFormMain::StartAfterLaunchMessagesTimerAsNeeded() {
 
 void TFormMain::TimerShowMessageDialogAfterLaunchAndTerminateAsNeededTimer() {
     timerShowMessageDialogAfterLaunch_->SetInterval(0);
-    ShowAfterLaunchMessages([] { QCoreApplication::quit(); });
+    const auto show = [] { ShowAfterLaunchMessages([] { QCoreApplication::quit(); }); };
+    if (SplashScreen != nullptr && SplashScreen->isVisible()) {
+        // The start-up splash closes at about this moment and then brings this window to the
+        // front: the messages follow it, so that none is hidden behind the window.
+        connect(SplashScreen, &TFormSplashScreen::Closed, this, show, Qt::SingleShotConnection);
+        return;
+    }
+    show();
 }
 
 // ---- Keys and size ----

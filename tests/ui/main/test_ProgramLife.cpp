@@ -179,6 +179,9 @@ TEST_F(ProgramLife, DISABLED_ALaterVersionsAutomaticSaveIsKeptAsideAndANewOneWri
 
 TEST_F(ProgramLife, ADamagedConfigurationGivesDefaultsAndOneMessageAfterLaunch) {
     WriteFileText(TSettings::GetConfigFilename(), "damaged");
+    TFormSplashScreen startUpSplash;
+    SplashScreen = &startUpSplash;
+    startUpSplash.OpenForm(60000);
     TFormMain& form = Start();
     EXPECT_TRUE(Settings->ConfigLoadError);
     EXPECT_EQ(Settings->LayoutArrangement, LayoutColumnArrangement);
@@ -190,9 +193,14 @@ TEST_F(ProgramLife, ADamagedConfigurationGivesDefaultsAndOneMessageAfterLaunch) 
     EXPECT_TRUE(Dialogs().Dialogs().empty());
     TQmkTimer& timer = form.TimerShowMessageDialogAfterLaunchAndTerminateAsNeeded();
     EXPECT_EQ(timer.Interval(), 2000);
-    Dialogs().Answer(mrOk, "Failed to load config data");
     emit timer.Timer();
     EXPECT_FALSE(timer.IsRunning());
+    // The start-up splash is still up: the message waits until it has gone, so that the window
+    // it brings to the front does not hide the message.
+    EXPECT_TRUE(Dialogs().Dialogs().empty());
+    Dialogs().Answer(mrOk, "Failed to load config data");
+    startUpSplash.close();
+    SplashScreen = nullptr;
     ASSERT_EQ(Dialogs().Dialogs().size(), 1u);
     EXPECT_EQ(Dialogs().Dialogs()[0].Type, mtError);
 }

@@ -200,6 +200,7 @@ TEST_F(ProgramLife, ADamagedConfigurationGivesDefaultsAndOneMessageAfterLaunch) 
     EXPECT_TRUE(Dialogs().Dialogs().empty());
     Dialogs().Answer(mrOk, "Failed to load config data");
     startUpSplash.close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Dialogs().Dialogs().empty(); }, 2000));
     SplashScreen = nullptr;
     ASSERT_EQ(Dialogs().Dialogs().size(), 1u);
     EXPECT_EQ(Dialogs().Dialogs()[0].Type, mtError);

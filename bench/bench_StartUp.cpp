@@ -6,6 +6,7 @@
 //
 //   bench_StartUp [benchmark flags]       the medians of 15 starts (offscreen unless
 //                                         QT_QPA_PLATFORM says otherwise)
+#include "foundation/qmkGlobals.h"
 #include "foundation/qmkUtils.h"
 #include "platform/qmkImageProvider.h"
 #include "platform/qmkScriptedDialogs.h"
@@ -14,7 +15,6 @@
 #include "ui/main/qmkFormMain.h"
 #include "ui/main/qmkProgramWindows.h"
 #include "ui/windows/qmkFormSplashScreen.h"
-#include "foundation/qmkGlobals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,7 +75,8 @@ int RunChild(int argc, char** argv, const std::string& programFolder) {
         std::fflush(stdout);
     }
     SplashScreen = nullptr;
-    return dialogs.Dialogs().empty() ? EXIT_SUCCESS : 3;
+    // Every database loaded (nothing queued for after the launch) and no dialog shown.
+    return dialogs.Dialogs().empty() && AfterLaunchMessages.empty() ? EXIT_SUCCESS : 3;
 }
 
 struct Scratch {
@@ -120,7 +121,7 @@ void BM_ProcessStartToMainWindowShown(benchmark::State& state) {
             ::waitpid(child, &status, 0);
         }
         if (count <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the child did not start, or showed a dialog");
+            state.SkipWithError("the child did not start, missed a database or showed a dialog");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());

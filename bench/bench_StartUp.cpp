@@ -109,7 +109,8 @@ void BM_ProcessStartToMainWindowShown(benchmark::State& state) {
                              const_cast<char*>(program.c_str()), nullptr};
         pid_t child = 0;
         const auto start = std::chrono::steady_clock::now();
-        const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, arguments, environ);
+        const int spawned =
+            posix_spawn(&child, self.c_str(), &actions, nullptr, arguments, environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(output[1]);
         char text[64] = {};

@@ -325,7 +325,9 @@ public:
     void FormSettingsResetAllCalculationsCallback__ConfirmationDialogCallback(TModalResult AResult);
     // The program's arguments after its own name; exactly one names a calculation file that the
     // first show opens (its kind becomes the active one). Set before the first show.
-    void SetCommandLineArguments(const QStringList& Arguments) { commandLineArguments_ = Arguments; }
+    void SetCommandLineArguments(const QStringList& Arguments) {
+        commandLineArguments_ = Arguments;
+    }
     // Where this start kept an automatic save that could not be read (empty when it kept none).
     const std::string& AutoSaveKeptAs(TEnumCalculations Kind) const;
     // The design heights of a panel's input rows, recorded at the first show.

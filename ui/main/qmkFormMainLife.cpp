@@ -60,7 +60,8 @@ QSize qmk::ui::FirstShowClientSize(QSize Screen, bool ColumnArrangement, int Cur
     if (ColumnArrangement) {
         width = Screen.width() >= 1280 ? 1640 : LessTenPercent(Screen.width());
     }
-    const int height = Screen.height() >= 780 ? DesignClientHeight : LessTenPercent(Screen.height());
+    const int height =
+        Screen.height() >= 780 ? DesignClientHeight : LessTenPercent(Screen.height());
     return {width, height};
 }
 
@@ -252,8 +253,8 @@ const TInputRowHeights& TFormMain::InputRowHeights(TEnumCalculations Kind) const
 
 void TFormMain::SizeWindowAtFirstShow() {
     const bool columns = Settings->LayoutArrangement == LayoutColumnArrangement;
-    const QSize client = qmk::ui::FirstShowClientSize(ScreenGeometry(this).size(), columns,
-                                                      ClientSize().width());
+    const QSize client =
+        qmk::ui::FirstShowClientSize(ScreenGeometry(this).size(), columns, ClientSize().width());
     SetClientSize(client.width(), client.height());
     if (columns) {
         gSavedClientWidth = client.width();
@@ -323,8 +324,8 @@ bool TFormMain::FormKeyDown(int Key) {
         return false;
     }
     if (IsFlowCalculatorVisible(kind)) {
-        const QString button =
-            escape ? QStringLiteral("Button%1FlowCalculatorCancel") : QStringLiteral("Button%1FlowCalculatorOK");
+        const QString button = escape ? QStringLiteral("Button%1FlowCalculatorCancel")
+                                      : QStringLiteral("Button%1FlowCalculatorOK");
         if (auto* pressed = PanelControl<QAbstractButton>(kind, button)) {
             pressed->click();
         }

@@ -42,8 +42,7 @@ std::string MoveAside(const std::string& File) {
     for (int n = 1; n <= KeptAsideNameTries; ++n) {
         const std::string target =
             File + (n == 1 ? std::string() : "." + std::to_string(n)) + KeptAsideSuffix;
-        if (::renameat2(AT_FDCWD, File.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) ==
-            0) {
+        if (::renameat2(AT_FDCWD, File.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
             return target;
         }
         if (errno == EEXIST) {
@@ -101,7 +100,8 @@ void TFormMain::LoadAutoSavedCalculations() {
         const std::string file = AutoSaveFilename(Kind);
         const bool moved = KeepUnreadableAutoSave(Kind);
         AddAfterLaunchMessage(
-            Translate("Failed to load calculation") + ": " + Translate(CalculationNames[Kind]) + "." + CRCR +
+            Translate("Failed to load calculation") + ": " + Translate(CalculationNames[Kind]) +
+                "." + CRCR +
                 (moved ? Translate("The automatic save was kept as") + ":" + CR +
                              autoSaveKeptAs_[Kind]
                        : Translate("The automatic save was kept and will not be overwritten") +

@@ -81,8 +81,8 @@ TEST(ProgramLifeSizes, FirstShowSizesFollowTheScreen) {
     const Case cases[] = {
         {{1280, 780}, true, {1640, 670}},  {{1279, 779}, true, {1151, 701}},
         {{1024, 768}, true, {922, 691}},   {{1920, 1080}, true, {1640, 670}},
-        {{1025, 785}, true, {923, 670}},   // 102.5 rounds to the even 102
-        {{1024, 768}, false, {410, 691}},  // tabs keep the width they have
+        {{1025, 785}, true, {923, 670}},  // 102.5 rounds to the even 102
+        {{1024, 768}, false, {410, 691}}, // tabs keep the width they have
         {{1920, 1080}, false, {410, 670}},
     };
     for (const Case& c : cases) {

@@ -18,13 +18,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <QColor>
+
 #include <array>
+#include <bitset>
 #include <memory>
 #include <string>
 
 class QCloseEvent;
 class QComboBox;
 class QFileDialog;
+class QLabel;
 class QHBoxLayout;
 class QKeyEvent;
 class QLineEdit;
@@ -236,8 +240,6 @@ public:
     bool AreComboBoxChangeEventsAttached(TEnumCalculations Kind, TEnumCalculationMode Mode) const;
 
     // Operations the panels' controls reach, completed by the windows and commands they open.
-    void PopulateFormCalculationInputs(TEnumCalculations Kind, bool ForceUpdate);
-    void PopulateFormCalculationResults(TEnumCalculations Kind);
     void ProcessCalculateCommand(TEnumCalculations Kind);
     void ShowHideResults(TEnumCalculations Kind, bool Show);
     void ProcessResultsExpanderClick(TEnumCalculations Kind, int Row);
@@ -280,6 +282,255 @@ private:
 
     std::array<TCalculationPanel, TEnumCalculationsCount> gPanels{};
     std::array<std::array<bool, 2>, TEnumCalculationsCount> comboBoxChangeEventsAttached_{};
+
+    // ---- calculate ----
+public:
+    void HideAllResults();
+    void SetClearEditButtonsVisible();
+    void UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind);
+    void PositionResultsFittingRows(TEnumCalculations Kind);
+
+    // ---- files ----
+public:
+    void SaveCalculation(TEnumCalculations Kind, bool AutoSave);
+    void LoadCalculationOfName(TEnumCalculations Kind, bool& Success, bool AutoLoad);
+    void LoadCalculationFile(const std::string& TheFilename, bool& Success);
+    bool IsFlowCalculatorVisible(TEnumCalculations Kind) const;
+    void PositionCalculationInputRows(TEnumCalculations Kind, bool FluidIsGas);
+
+    // ---- populate ----
+    // (qmkFormMainPopulate.cpp the input side, qmkFormMainPopulateResults.cpp the result rows,
+    // qmkFormMainPopulateFlows.cpp velocities, flows and the flow-rate calculator,
+    // qmkFormMainHighlight.cpp field highlights and flashes.)
+public:
+    // The input side of a panel from its calculation; the change handlers of its combo boxes
+    // are detached meanwhile and attached again on every path. ForceUpdate false leaves an
+    // edit the user emptied empty.
+    void PopulateFormCalculationInputs(TEnumCalculations Kind, bool ForceUpdate);
+    // The results side of a panel, then the arrangement of its result rows.
+    void PopulateFormCalculationResults(TEnumCalculations Kind);
+    // Inputs and results of the four panels, then the flash of what the settings changed.
+    void PopulateFormAllCalculations();
+
+    // One field or group of fields: the input edit or caption in edit mode, the value label
+    // of its result row in results mode.
+    void PopulateFormInternalRoughnessValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                            bool ForceUpdate);
+    void PopulateFormInternalDiameterValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                           bool ForceUpdate);
+    void PopulateFormLengthValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                 bool ForceUpdate);
+    void PopulateFormElevationChangeValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                          bool ForceUpdate);
+    void PopulateFormFlowRateValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                   bool ForceUpdate);
+    void PopulateFormPressureLossValue(TEnumCalculations Kind, bool ForceUpdate);
+    void PopulateFormPressureValue(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormFluidProperties(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                     bool IncludePressureValue);
+    void PopulateFormFluidValue(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormAtmosphereValue(TEnumCalculations Kind);
+    void PopulateFormAtmosphereUnit(TEnumCalculations Kind);
+    void PopulateFormMethodOfCalculation(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormPipelineEfficiency(TEnumCalculations Kind);
+    void PopulateFormModelOfCompressibility(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormZCompressibilityFactor(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                            bool Highlight);
+    void PopulateFormViscosityValueAndUnit(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormDensityValueAndUnit(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                         bool Highlight);
+    void PopulateFormMaterialAndPipeSize(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormPipeFittings(TEnumCalculations Kind);
+    void PopulateFormElevationChangeType(TEnumCalculations Kind);
+    void PopulateFormFlowRateType(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormResultsFluidPressure(TEnumCalculations Kind);
+    // The "(" flow-type ")" captions of the flow row (edit mode) or the titles of the three
+    // result flow rows (results mode).
+    void SetFlowRateTypeLabels(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    // Tells the user once when the Z factor or the density at the start of the pipe could not
+    // be computed, then shows and highlights the replaced value.
+    void ShowCompressibilityAndDensityCalcErrorsAsNeeded(TEnumCalculations Kind, bool ZSuccess,
+                                                         std::string MsgString,
+                                                         bool DensitySuccess);
+
+    // Result rows only.
+    void PopulateFormFlowTypeValue(TEnumCalculations Kind);
+    void PopulateFormReynoldsNumber(TEnumCalculations Kind);
+    void PopulateFormFrictionFactor(TEnumCalculations Kind);
+    void PopulateFormTransmissionFactor(TEnumCalculations Kind);
+    void PopulateFormFrictionLoss(TEnumCalculations Kind);
+    void PopulateFormFrictionLossUnit(TEnumCalculations Kind);
+    void PopulateFormFittingsLoss(TEnumCalculations Kind);
+    void PopulateFormFittingsLossUnit(TEnumCalculations Kind);
+    void PopulateFormResultsFittings(TEnumCalculations Kind);
+    void PopulateFormResultsFittingRows(TEnumCalculations Kind);
+    void PopulateFormResultsFittingRow(TEnumCalculations Kind, int TheFittingId);
+    void PopulateFormResultsFittingsTotalKValues(TEnumCalculations Kind);
+    void PopulateFormResultsFittingsEntryExitLoss(TEnumCalculations Kind);
+    void PopulateFormElevationLoss(TEnumCalculations Kind);
+    void PopulateFormElevationLossUnit(TEnumCalculations Kind);
+    void PopulateFormCompressedDensityValueAndUnit(TEnumCalculations Kind);
+    void PopulateFormEntryFlowDensityValueAndUnit(TEnumCalculations Kind);
+    void PopulateFormExitFlowDensityValueAndUnit(TEnumCalculations Kind);
+    void PopulateFormCompressedViscosityValueAndUnit(TEnumCalculations Kind);
+    void PopulateFormNominalSizeValue(TEnumCalculations Kind);
+    // The fitting symbol Index (none for a negative Index) drawn at the image's size, with its
+    // hint.
+    void SetFittingSymbol(QLabel* Image, int Index, const std::string& Hint);
+
+    // The arrangement of the result rows for the fluid and the options.
+    void ArrangeResultsDefinedPressureRow(TEnumCalculations Kind);
+    void ArrangeResultsMethodOfCalculationRows(TEnumCalculations Kind);
+    void EmptyPopulateResultsStep() {}
+    void ArrangeResultsFluidRows(TEnumCalculations Kind);
+    void ArrangeResultsFluidVelocityRow(TEnumCalculations Kind);
+    void ArrangeResultsExitPressureRow(TEnumCalculations Kind);
+    void ArrangeResultsFlowExpandableRow(TEnumCalculations Kind);
+    void ArrangeResultsTransmissionFactorRow(TEnumCalculations Kind);
+    void ArrangeFindFlowResultsFlowRows(TEnumCalculations Kind);
+    void ArrangeResultsFlowRow(TEnumCalculations Kind);
+
+    // Velocities, flow rows and the flow-rate calculator.
+    void PopulateFormFluidVelocities(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormResultsFluidVelocity(TEnumCalculations Kind);
+    void PopulateFormResultsFlows(TEnumCalculations Kind);
+    void PopulateFormResultsFlowUnits(TEnumCalculations Kind);
+    // UseFlowEditValue wins over ClearFlowValue; with neither the flow comes from the
+    // calculator's velocity.
+    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind,
+                                                     bool UseFlowEditValue, bool ClearFlowValue);
+
+    // Highlights of the result fields of one panel: DodgerBlue when On, the field's normal
+    // colour otherwise. They never touch the timer.
+    void HighlightResultsVelocityValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsPressureValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsDensityValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsVolumeFlowValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsMassFlowValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsStandardFlowValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsFrictionLossValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsFittingsLossValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsElevationLossValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsPressureLossValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsAtmosphericPressureValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsViscosityValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsFluidValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsElevationChangeValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsLengthValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsInternalDiameterValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsInternalRoughnessValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsNominalSizeValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsFittingKValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsFrictionFactorValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsVelocityUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsPressureUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsDensityUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsVolumeFlowUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsMassFlowUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsStandardFlowUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsPressureLossUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsAtmosphericPressureUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsViscosityUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsTemperatureUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsElevationChangeUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsLengthUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsInternalDiameterUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsInternalRoughnessUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsNominalSizeUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsFittingNames(TEnumCalculations Kind, bool On);
+    // The value or unit label of the result flow row that shows FlowType (Find Pressure, Find
+    // Diameter and Find Length).
+    void HighlightResultsFlowValue(TEnumCalculations Kind, TFlowType FlowType, QRgb Colour);
+    void HighlightResultsFlowUnits(TEnumCalculations Kind, TFlowType FlowType, QRgb Colour);
+
+    // Highlights of input fields with a switch.
+    void HighlightInputDensity(TEnumCalculations Kind, bool On);
+    void HighlightInputViscosity(TEnumCalculations Kind, bool On);
+    void HighlightInputEquation(TEnumCalculations Kind, bool On);
+    void HighlightInputZCompressibility(TEnumCalculations Kind, bool On);
+    void HighlightInputFlowValue(TEnumCalculations Kind, bool On);
+    void HighlightInputPressureLossValue(TEnumCalculations Kind, bool On);
+    void HighlightInputFlowCalculator(TEnumCalculations Kind, bool On);
+    // Highlights of the active panel that the selection flash ends.
+    void HighlightInputInternalDiameter(bool Force);
+    void HighlightInputInternalRoughness(bool Force);
+    void HighlightInputFluid();
+    void HighlightInputPressureValue();
+
+    // Flashes: the highlight, then the selection flash (4000 ms results, 2000 ms inputs).
+    void FlashResultsVelocityValues(TEnumCalculations Kind);
+    void FlashResultsPressureValues(TEnumCalculations Kind);
+    void FlashResultsDensityValues(TEnumCalculations Kind);
+    void FlashResultsVolumeFlowValues(TEnumCalculations Kind);
+    void FlashResultsMassFlowValue(TEnumCalculations Kind);
+    void FlashResultsStandardFlowValue(TEnumCalculations Kind);
+    void FlashResultsFrictionLossValue(TEnumCalculations Kind);
+    void FlashResultsFittingsLossValues(TEnumCalculations Kind);
+    void FlashResultsElevationLossValue(TEnumCalculations Kind);
+    void FlashResultsPressureLossValue(TEnumCalculations Kind);
+    void FlashResultsAtmosphericPressureValue(TEnumCalculations Kind);
+    void FlashResultsViscosityValues(TEnumCalculations Kind);
+    void FlashResultsFluidValues(TEnumCalculations Kind);
+    void FlashResultsElevationChangeValue(TEnumCalculations Kind);
+    void FlashResultsLengthValue(TEnumCalculations Kind);
+    void FlashResultsInternalDiameterValue(TEnumCalculations Kind);
+    void FlashResultsInternalRoughnessValue(TEnumCalculations Kind);
+    void FlashResultsNominalSizeValue(TEnumCalculations Kind);
+    void FlashResultsFittingKValues(TEnumCalculations Kind);
+    void FlashResultsFrictionFactorValue(TEnumCalculations Kind);
+    void FlashResultsVelocityUnits(TEnumCalculations Kind);
+    void FlashResultsPressureUnits(TEnumCalculations Kind);
+    void FlashResultsDensityUnits(TEnumCalculations Kind);
+    void FlashResultsVolumeFlowUnits(TEnumCalculations Kind);
+    void FlashResultsMassFlowUnits(TEnumCalculations Kind);
+    void FlashResultsStandardFlowUnits(TEnumCalculations Kind);
+    void FlashResultsPressureLossUnits(TEnumCalculations Kind);
+    void FlashResultsAtmosphericPressureUnits(TEnumCalculations Kind);
+    void FlashResultsViscosityUnits(TEnumCalculations Kind);
+    void FlashResultsTemperatureUnits(TEnumCalculations Kind);
+    void FlashResultsElevationChangeUnits(TEnumCalculations Kind);
+    void FlashResultsLengthUnits(TEnumCalculations Kind);
+    void FlashResultsInternalDiameterUnits(TEnumCalculations Kind);
+    void FlashResultsInternalRoughnessUnits(TEnumCalculations Kind);
+    void FlashResultsNominalSizeUnits(TEnumCalculations Kind);
+    void FlashResultsFittingNames(TEnumCalculations Kind);
+    void FlashInputDensity();
+    void FlashInputViscosity();
+    void FlashInputEquation();
+    void FlashInputZCompressibility();
+    void FlashInputFlowValue();
+    void FlashInputPressureLossValue();
+    void FlashPipeFittingsLabelAsNeeded();
+    // The result fields whose decimals or units the settings window changed, on every panel.
+    void FlashUpdatedDecimalsFields();
+    void FlashUpdatedUnitsFields();
+    // Every highlight of every panel off (the end of the selection flash).
+    void ClearAllFieldHighlights();
+
+    // What the settings window changed at its last visit: kinds of decimals (all panels) and
+    // kinds of unit (UnitOfLength .. UnitOfViscosity) per panel.
+    struct TSettingsChanges {
+        std::bitset<32> Decimals;
+        std::array<std::bitset<32>, TEnumCalculationsCount> Units;
+    };
+    TSettingsChanges& SettingsChanges() { return settingsChanges_; }
+    // What the pipe and fitting managers handed back at their last visit.
+    struct TManagerHandBack {
+        bool PipeChosen = false;
+        bool MaterialChosen = false;
+        bool PipeOnMainFormModified = false;
+    };
+    TManagerHandBack& ManagerHandBack() { return managerHandBack_; }
+
+    // The result fields of the highlight members, in their order (qmkFormMainHighlight.cpp).
+    enum TResultsHighlightField : int;
+
+private:
+    void HighlightResultsField(TEnumCalculations Kind, TResultsHighlightField Field, bool On);
+    void FlashResultsField(TEnumCalculations Kind, TResultsHighlightField Field);
+    void FlashInputField(void (TFormMain::*Highlight)(TEnumCalculations, bool));
+    TSettingsChanges settingsChanges_{};
+    TManagerHandBack managerHandBack_{};
 
     // ---- life ----
     // (qmkFormMainLife.cpp: creation, first show, keys, closing; qmkFormMainLifeFiles.cpp: the
@@ -360,21 +611,6 @@ private:
     std::array<TInputRowHeights, TEnumCalculationsCount> gInputRowHeights{};
     std::array<std::string, TEnumCalculationsCount> autoSaveKeptAs_{};
     std::array<bool, TEnumCalculationsCount> autoSaveBlocked_{};
-
-    // ---- populate ----
-public:
-    void PopulateFormAllCalculations();
-
-    // ---- calculate ----
-public:
-    void HideAllResults();
-
-    // ---- files ----
-public:
-    void SaveCalculation(TEnumCalculations Kind, bool AutoSave);
-    void LoadCalculationOfName(TEnumCalculations Kind, bool& Success, bool AutoLoad);
-    void LoadCalculationFile(const std::string& TheFilename, bool& Success);
-    bool IsFlowCalculatorVisible(TEnumCalculations Kind) const;
 
     // ---- menu ----
 public:

@@ -1,22 +1,20 @@
-// Minimal bodies of members that other concerns complete; each goes when its owner writes it.
+// Minimal bodies of members that other work completes; each is replaced by its owner's source.
 #include "ui/main/qmkFormMain.h"
 
-// populate
-void TFormMain::PopulateFormAllCalculations() {
-    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-        PopulateFormCalculationInputs(static_cast<TEnumCalculations>(kind), true);
-        PopulateFormCalculationResults(static_cast<TEnumCalculations>(kind));
-    }
-}
-
-// calculate
+// calculate: the input edits' clear buttons, the result units, the fitting rows' places.
+void TFormMain::SetClearEditButtonsVisible() {}
+void TFormMain::UpdateResultsUnitsFromInputUnits(TEnumCalculations) {}
+void TFormMain::PositionResultsFittingRows(TEnumCalculations) {}
+// calculate: every results panel hidden.
 void TFormMain::HideAllResults() {
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
         ShowHideResults(static_cast<TEnumCalculations>(kind), false);
     }
 }
 
-// files
+// files: the rows of a gas or a liquid on the input side.
+void TFormMain::PositionCalculationInputRows(TEnumCalculations, bool) {}
+// files: the automatic saves, a named calculation file, the flow-rate calculator's state.
 void TFormMain::SaveCalculation(TEnumCalculations, bool) {}
 void TFormMain::LoadCalculationOfName(TEnumCalculations, bool& Success, bool) {
     Success = false;
@@ -28,6 +26,6 @@ bool TFormMain::IsFlowCalculatorVisible(TEnumCalculations) const {
     return false;
 }
 
-// menu
+// menu: the main menu and the copy-to-calculation menu.
 void TFormMain::InitialiseMainMenu() {}
 void TFormMain::InitialiseCopyToCalculationMenu() {}

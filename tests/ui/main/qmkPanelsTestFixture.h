@@ -1,4 +1,4 @@
-// The main window with four calculations, shown once so that its panels are set up.
+// The main window with four calculations, its panels set up (not filled) and shown.
 #pragma once
 
 #include "calculation/qmkClassCalculation.h"
@@ -17,8 +17,10 @@ class PanelsFixture : public UiTestFixture {
 protected:
     void SetUp() override {
         UiTestFixture::SetUp();
-        // The window creates the four calculations.
+        // The window creates the four calculations. Its one-time set-up runs before the show,
+        // so that the panels are as set up, not yet filled from their calculations.
         form = std::make_unique<TFormMain>();
+        form->InitialiseMainFormAsNeeded();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }

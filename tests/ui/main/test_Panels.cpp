@@ -190,15 +190,16 @@ TEST_F(PanelsFixture, StartStateAfterTheFirstShow) {
             EXPECT_TRUE(panel.FlowCalculator->isHidden());
         }
     }
-    // Every fixed unit box of the inputs on its first unit (the results boxes show the
-    // calculation's units once the first show has filled the panels).
+    // Every fixed unit box on its first unit.
     const std::pair<const char*, const char*> firstUnits[] = {
         {"ComboBoxFindPressureLengthUnits", "m"},
         {"ComboBoxFindFlowInternalRoughnessUnits", "mm"},
+        {"ComboBoxFindDiameterResultsDiameterUnits", "m"},
         {"ComboBoxFindLengthResultsLengthUnits", "m"},
         {"ComboBoxFindLengthElevationChangeUnits", "m"},
         {"ComboBoxFindDiameterPressureUnits", "bar g"},
         {"ComboBoxFindFlowResultsMassFlowUnits", "kg/sec"},
+        {"ComboBoxFindFlowResultsStandardFlowUnits", "SCCM"},
         {"ComboBoxFindPressureFlowCalculatorVelocityUnits", "m/sec"},
     };
     for (const auto& [name, text] : firstUnits) {

@@ -22,9 +22,11 @@
 
 #include <array>
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <string>
 
+class QAction;
 class QCloseEvent;
 class QComboBox;
 class QFileDialog;
@@ -32,6 +34,7 @@ class QLabel;
 class QHBoxLayout;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
 class QTabWidget;
 class QVBoxLayout;
 class TCalculation;
@@ -259,8 +262,6 @@ public:
     void MenuItemUnitsSpecifyUnitsClick();
     void ProcessLoadCalculation(TEnumCalculations Kind);
     void ProcessSaveCalculation(TEnumCalculations Kind);
-    void ProcessScreenshot(TEnumCalculations Kind);
-    void ProcessReport(TEnumCalculations Kind, bool Pdf);
     void ProcessCopyCalculation(TEnumCalculations Kind);
     void ProcessResultsDecimals(TEnumCalculations Kind);
     void ProcessResultsOptions(TEnumCalculations Kind);
@@ -289,14 +290,24 @@ public:
     void SetClearEditButtonsVisible();
     void UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind);
     void PositionResultsFittingRows(TEnumCalculations Kind);
+    void SetAllCalculationsUnitsSystem(TUnitsSystem UnitsSystem);
+    // The items of the Copy buttons' menu: the source's data into one kind, or into all others.
+    void MenuItemCopyToCalculationClick(TEnumCalculations Kind);
+    void MenuItemCopyToCalculationClickAll();
 
     // ---- files ----
 public:
-    void SaveCalculation(TEnumCalculations Kind, bool AutoSave);
     void LoadCalculationOfName(TEnumCalculations Kind, bool& Success, bool AutoLoad);
     void LoadCalculationFile(const std::string& TheFilename, bool& Success);
     bool IsFlowCalculatorVisible(TEnumCalculations Kind) const;
     void PositionCalculationInputRows(TEnumCalculations Kind, bool FluidIsGas);
+    // File > Load.
+    void MenuItemFileOpenClick();
+    void SaveCalculation(TEnumCalculations Kind, bool AutoSave);
+    // A recent file of the File menu (Sender: its item).
+    void MenuItemFileRecentFileClick(QAction* Sender);
+    // The recent-files list read and shown on the File menu; the last step of the menu's set-up.
+    void InitialiseRecentFiles();
 
     // ---- populate ----
     // (qmkFormMainPopulate.cpp the input side, qmkFormMainPopulateResults.cpp the result rows,
@@ -397,8 +408,8 @@ public:
     void PopulateFormResultsFlowUnits(TEnumCalculations Kind);
     // UseFlowEditValue wins over ClearFlowValue; with neither the flow comes from the
     // calculator's velocity.
-    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind,
-                                                     bool UseFlowEditValue, bool ClearFlowValue);
+    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind, bool UseFlowEditValue,
+                                                     bool ClearFlowValue);
 
     // Highlights of the result fields of one panel: DodgerBlue when On, the field's normal
     // colour otherwise. They never touch the timer.
@@ -613,7 +624,62 @@ private:
     std::array<bool, TEnumCalculationsCount> autoSaveBlocked_{};
 
     // ---- menu ----
+    // (qmkFormMainMenu.cpp: the menu bar, the Copy buttons' menu and the commands that live only
+    // in the menu; qmkFormMainReports.cpp: reports and screenshots of a calculation.)
 public:
+    // Builds the menu bar with its captions, shortcuts, icons and visibility; the recent files
+    // are shown last. Runs once: a later call does nothing.
     void InitialiseMainMenu();
+    // Builds the Copy buttons' popup menu with its five captions. Runs once.
     void InitialiseCopyToCalculationMenu();
+    QMenu* PopupMenuCopyCalculation() const { return popupMenuCopyCalculation_; }
+
+    // Units > Metric Units and Imperial Units: every calculation to the system, with all its
+    // units back to the system's defaults, and the screens filled again.
+    void MenuItemUnitsMetricClick();
+    void MenuItemUnitsImperialClick();
+    // Tools > Settings: the settings window on its Units page, then the screens filled again.
+    // The item stays disabled until the settings window exists.
+    void MenuItemToolsSettingsClick();
+    // The documents of the Documentation folder beside the program, opened with the desktop;
+    // "Failed to open document" with the full path when that fails.
+    void MenuItemDocumentationUserGuideClick();
+    void MenuItemMSWHelpBrochureClick();
+    void MenuItemVerificationNonCompressibleResultsVerificationClick();
+    void MenuItemVerificationCompressibleGasResultsVerificationClick();
+    void MenuItemVerificationCompressibileFlowEquationsClick();
+    // Help > Go to ...: the maker's web site in the browser.
+    void MenuItemMSWHelpOrvendaWebsiteClick();
+    // Help > About: the splash window for 10 seconds, whatever the splash setting.
+    void MenuItemMSWHelpAboutClick();
+    // File > Exit: the window closes through its close query.
+    void MenuItemMSWFileExitClick();
+    // The report and screenshot items of the File menu (and the screens' buttons) of a kind:
+    // the spreadsheet report in the format of the settings, the PDF report, the screenshot.
+    void MenuItemFileExcelReportClick(TEnumCalculations Kind);
+    void MenuItemFilePDFReportClick(TEnumCalculations Kind);
+    void MenuItemFileCreateScreenshotClick(TEnumCalculations Kind);
+    // The screens' screenshot button and their results toolbar's report buttons.
+    void ProcessScreenshot(TEnumCalculations Kind);
+    void ProcessReport(TEnumCalculations Kind, bool Pdf);
+
+    // Reports and screenshots: written into the system's temporary folder and opened with the
+    // desktop. A report of a calculation without results is refused; a panel that is not
+    // visible is not captured. Every failure ends in an error dialog; nothing half-written stays.
+    void CreateExcelReport(TEnumCalculations Kind, TExcelFileFormat TheExcelFileFormat);
+    void CreatePDFReport(TEnumCalculations Kind);
+    void CreateScreenshot(TEnumCalculations Kind);
+
+    // What opens documents, reports, screenshots and web pages with the desktop: ShellOpenFile
+    // unless replaced (tests record instead); true when the desktop took it. An empty hook
+    // restores ShellOpenFile.
+    using TShellOpenFileHook = std::function<bool(const std::string& FileName)>;
+    void SetShellOpenFileHook(TShellOpenFileHook Hook);
+
+private:
+    bool OpenWithShell(const std::string& FileName) const;
+    void OpenDocument(const std::string& DocumentFileName);
+
+    QMenu* popupMenuCopyCalculation_ = nullptr;
+    TShellOpenFileHook shellOpenFile_;
 };

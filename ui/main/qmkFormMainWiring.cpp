@@ -276,8 +276,6 @@ void TFormMain::ButtonOptionsClick() {}
 void TFormMain::MenuItemUnitsSpecifyUnitsClick() {}
 void TFormMain::ProcessLoadCalculation(TEnumCalculations) {}
 void TFormMain::ProcessSaveCalculation(TEnumCalculations) {}
-void TFormMain::ProcessScreenshot(TEnumCalculations) {}
-void TFormMain::ProcessReport(TEnumCalculations, bool) {}
 void TFormMain::ProcessCopyCalculation(TEnumCalculations) {}
 void TFormMain::ProcessResultsDecimals(TEnumCalculations) {}
 void TFormMain::ProcessResultsOptions(TEnumCalculations) {}

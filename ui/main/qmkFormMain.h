@@ -408,8 +408,8 @@ public:
     void PopulateFormResultsFlowUnits(TEnumCalculations Kind);
     // UseFlowEditValue wins over ClearFlowValue; with neither the flow comes from the
     // calculator's velocity.
-    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind, bool UseFlowEditValue,
-                                                     bool ClearFlowValue);
+    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind,
+                                                     bool UseFlowEditValue, bool ClearFlowValue);
 
     // Highlights of the result fields of one panel: DodgerBlue when On, the field's normal
     // colour otherwise. They never touch the timer.

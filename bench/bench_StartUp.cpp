@@ -28,6 +28,7 @@
 #include <string>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,8 +119,9 @@ void BM_ProcessStartToMainWindowShown(benchmark::State& state) {
         const auto shown = std::chrono::steady_clock::now();
         ::close(output[0]);
         int status = 0;
+        rusage usage{};
         if (spawned == 0) {
-            ::waitpid(child, &status, 0);
+            ::wait4(child, &status, 0, &usage);
         }
         if (count <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("the child did not start, missed a database or showed a dialog");
@@ -127,6 +129,10 @@ void BM_ProcessStartToMainWindowShown(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
         state.counters["RSS_MB"] = std::strtol(text, nullptr, 10) / 1024.0;
+        // The child's processor time (to its end, just after the report): what a loaded
+        // machine changes less than the elapsed time.
+        const auto milliseconds = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        state.counters["CPU_ms"] = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     }
 }
 BENCHMARK(BM_ProcessStartToMainWindowShown)

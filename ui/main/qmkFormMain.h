@@ -14,7 +14,11 @@
 
 #include "platform/qmkDialogs.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -127,9 +131,15 @@ public:
     // ("FindPressure") and %2 for the kind word ("Pressure"). nullptr when the panel has none.
     template <class T = QWidget>
     T* PanelControl(TEnumCalculations Kind, const QString& NamePattern) const {
-        return findChild<T*>(PanelControlName(Kind, NamePattern));
+        return static_cast<T*>(
+            FindNamedChild(PanelControlName(Kind, NamePattern), T::staticMetaObject));
     }
     static QString PanelControlName(TEnumCalculations Kind, QString NamePattern);
+    // findChild of that name and type, remembered (a control that is not there as well): the
+    // window's controls are looked up by name thousands of times while it starts. The controls
+    // are built with the window; ForgetNamedChildren after building more of them.
+    QObject* FindNamedChild(const QString& Name, const QMetaObject& Type) const;
+    void ForgetNamedChildren();
 
     // Builds the panel of one kind: the layout named "LayoutFind<Kind>Calculation" with
     // everything inside it.
@@ -164,6 +174,9 @@ private:
     std::array<QWidget*, TEnumCalculationsCount> calculationLayouts_{};
     TQmkTimer* timerSelectionFlash_ = nullptr;
     TQmkTimer* timerCalculationFlash_ = nullptr;
+    mutable QHash<QString, QList<QPointer<QObject>>> namedChildren_;
+    mutable QSet<QString> missingChildren_;
+    mutable bool namedChildrenIndexed_ = false;
 
     // ---- Calculation panels ----
     // (qmkFormMainPanels.cpp and qmkFormMainResultRows.cpp build them; qmkFormMainPanelSetup.cpp

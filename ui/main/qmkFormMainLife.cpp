@@ -88,6 +88,8 @@ void TFormMain::FormCreate() {
     SizeWindowAtCreation();
     SetFormCaption();
     InitialiseUnitsSystemComboBoxes();
+    // Everything is built: what was looked up while building is looked up again.
+    ForgetNamedChildren();
 }
 
 void TFormMain::LoadUserDataAndConfiguration() {

@@ -421,8 +421,8 @@ public:
     void PopulateFormResultsFlowUnits(TEnumCalculations Kind);
     // UseFlowEditValue wins over ClearFlowValue; with neither the flow comes from the
     // calculator's velocity.
-    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind,
-                                                     bool UseFlowEditValue, bool ClearFlowValue);
+    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind, bool UseFlowEditValue,
+                                                     bool ClearFlowValue);
 
     // Highlights of the result fields of one panel: DodgerBlue when On, the field's normal
     // colour otherwise. They never touch the timer.
@@ -550,7 +550,8 @@ public:
     enum TResultsHighlightField : int;
 
 private:
-    void HighlightResultsField(TEnumCalculations Kind, TResultsHighlightField Field, bool On);
+    void HighlightResultsField(TEnumCalculations Kind, TResultsHighlightField Field, bool On,
+                               bool OnlyHighlighted = false);
     void FlashResultsField(TEnumCalculations Kind, TResultsHighlightField Field);
     void FlashInputField(void (TFormMain::*Highlight)(TEnumCalculations, bool));
     TSettingsChanges settingsChanges_{};

@@ -207,68 +207,62 @@ constexpr TFlowType FlowRowTypes[] = {VolumeFlow, MassFlow, GasFlow};
 
 } // namespace
 
-void TFormMain::HighlightResultsField(TEnumCalculations Kind, TResultsHighlightField Field,
-                                      bool On) {
-    if (!IsKind(Kind) || Field < 0 || Field >= FieldCount) {
-        return;
-    }
-    const TResultsField& field = ResultsFields[Field];
-    const bool active = Kind == GetActiveCalculation();
-    QRgb colour = Black;
-    for (const TLabelColour& label : field.Labels) {
-        colour = On ? HighlightColour : NormalColour(label.Normal, active);
-        if (label.Normal == FluidTitle && IsResultsRowExpanded(Kind, ResultsRowFluid)) {
-            continue; // the expanded row's title names no value
-        }
-        SetFontColour(Label(*this, Kind, label.Pattern), colour);
-    }
-    if (field.FlowRow != NoFlowRow) {
-        const QRgb flowColour = On ? HighlightColour : NormalColour(Active, active);
-        const TFlowType type = FlowRowTypes[field.FlowRow];
-        if (field.Units) {
-            HighlightResultsFlowUnits(Kind, type, flowColour);
-        } else {
-            HighlightResultsFlowValue(Kind, type, flowColour);
-        }
-    }
-}
-
 namespace {
 
-// The position (0 .. 2) of the flow type among the result flow rows of the panel; -1 when the
-// panel has no flow rows or does not show the type.
-int FlowRowPosition(TEnumCalculations Kind, TFlowType FlowType) {
+// The value or unit label of the result flow row (Flow1 .. Flow3) that shows the flow type;
+// nullptr when the panel has no flow rows or does not show the type.
+QLabel* FlowRowLabel(const TFormMain& Form, TEnumCalculations Kind, TFlowType FlowType,
+                     bool Units) {
     const TCalculation* c = CalculationOf(Kind);
     if (c == nullptr || Kind == CalculationFindFlow) {
-        return -1;
+        return nullptr;
     }
+    constexpr const char* values[] = {"Label%1ResultsFlow1Value", "Label%1ResultsFlow2Value",
+                                      "Label%1ResultsFlow3Value"};
+    constexpr const char* units[] = {"Label%1ResultsFlow1Units", "Label%1ResultsFlow2Units",
+                                     "Label%1ResultsFlow3Units"};
     const std::span<const TFlowType> order =
         FlowTypeDisplayOrder(c->Fluid.FluidIsGas, c->FlowRateType);
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    for (std::size_t i = 0; i < order.size() && i < std::size(values); ++i) {
         if (order[i] == FlowType) {
-            return static_cast<int>(i);
+            return Label(Form, Kind, Units ? units[i] : values[i]);
         }
     }
-    return -1;
+    return nullptr;
 }
 
 } // namespace
 
 void TFormMain::HighlightResultsFlowValue(TEnumCalculations Kind, TFlowType FlowType, QRgb Colour) {
-    constexpr const char* values[] = {"Label%1ResultsFlow1Value", "Label%1ResultsFlow2Value",
-                                      "Label%1ResultsFlow3Value"};
-    const int position = FlowRowPosition(Kind, FlowType);
-    if (position >= 0) {
-        SetFontColour(Label(*this, Kind, values[position]), Colour);
-    }
+    SetFontColour(FlowRowLabel(*this, Kind, FlowType, false), Colour);
 }
 
 void TFormMain::HighlightResultsFlowUnits(TEnumCalculations Kind, TFlowType FlowType, QRgb Colour) {
-    constexpr const char* units[] = {"Label%1ResultsFlow1Units", "Label%1ResultsFlow2Units",
-                                     "Label%1ResultsFlow3Units"};
-    const int position = FlowRowPosition(Kind, FlowType);
-    if (position >= 0) {
-        SetFontColour(Label(*this, Kind, units[position]), Colour);
+    SetFontColour(FlowRowLabel(*this, Kind, FlowType, true), Colour);
+}
+
+void TFormMain::HighlightResultsField(TEnumCalculations Kind, TResultsHighlightField Field, bool On,
+                                      bool OnlyHighlighted) {
+    if (!IsKind(Kind) || Field < 0 || Field >= FieldCount) {
+        return;
+    }
+    const TResultsField& field = ResultsFields[Field];
+    const bool active = Kind == GetActiveCalculation();
+    // Switching off only what is highlighted leaves every other label in the colour of its
+    // panel's look.
+    const auto colour = [&](QLabel* Target, TNormal Normal) {
+        if (Target != nullptr && (!OnlyHighlighted || FontColour(Target) == HighlightColour)) {
+            SetFontColour(Target, On ? HighlightColour : NormalColour(Normal, active));
+        }
+    };
+    for (const TLabelColour& label : field.Labels) {
+        if (label.Normal == FluidTitle && IsResultsRowExpanded(Kind, ResultsRowFluid)) {
+            continue; // the expanded row's title names no value
+        }
+        colour(Label(*this, Kind, label.Pattern), label.Normal);
+    }
+    if (field.FlowRow != NoFlowRow) {
+        colour(FlowRowLabel(*this, Kind, FlowRowTypes[field.FlowRow], field.Units), Active);
     }
 }
 
@@ -573,7 +567,7 @@ void TFormMain::ClearAllFieldHighlights() {
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
         const auto Kind = static_cast<TEnumCalculations>(kind);
         for (int field = 0; field < FieldCount; ++field) {
-            HighlightResultsField(Kind, static_cast<TResultsHighlightField>(field), false);
+            HighlightResultsField(Kind, static_cast<TResultsHighlightField>(field), false, true);
         }
         HighlightInputDensity(Kind, false);
         HighlightInputViscosity(Kind, false);

@@ -6,6 +6,7 @@
 
 #include "foundation/qmkUiTables.h"
 #include "foundation/qmkUnitLists.h"
+#include "foundation/widgets/qmkComboBoxUtils.h"
 #include "foundation/widgets/qmkEditUtils.h"
 #include "ui/main/qmkFormMainPopulateShared.h"
 #include "ui/main/qmkPanelBuilder.h"
@@ -498,7 +499,8 @@ void TFormMain::PopulateFormElevationChangeType(TEnumCalculations Kind) {
     if (c == nullptr || box == nullptr) {
         return;
     }
-    box->setCurrentIndex(static_cast<int>(c->ElevationChangeType));
+    // A selection by the program, never a change by the user.
+    SetComboBoxItemIndexSilently(box, static_cast<int>(c->ElevationChangeType));
     if (QLabel* caption = gPanels[Kind].ElevationChangeTypeLabel) {
         caption->setText(box->currentText());
     }
@@ -510,9 +512,8 @@ void TFormMain::PopulateFormFlowRateType(TEnumCalculations Kind, TEnumCalculatio
         return;
     }
     FillComboBoxFlowRateType(Kind);
-    if (QComboBox* box = gPanels[Kind].FlowRateType) {
-        box->setCurrentIndex(static_cast<int>(c->FlowRateType));
-    }
+    // Also in results mode, while the input side's handlers are attached.
+    SetComboBoxItemIndexSilently(gPanels[Kind].FlowRateType, static_cast<int>(c->FlowRateType));
     SetFlowRateTypeLabels(Kind, Mode);
 }
 

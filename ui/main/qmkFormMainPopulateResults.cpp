@@ -54,6 +54,28 @@ void SetVisible(QWidget* Control, bool Visible) {
     }
 }
 
+// An expander arrow that a row does not need keeps its place, so that the row's texts stay in
+// line with those of the other rows.
+void SetExpanderVisible(QWidget* Expander, bool Visible) {
+    if (Expander != nullptr) {
+        QSizePolicy policy = Expander->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        Expander->setSizePolicy(policy);
+        Expander->setVisible(Visible);
+    }
+}
+
+// A detail line shown or left out; the lines close up under the row's summary line.
+void SetDetailLineVisible(QWidget* Line, bool Visible) {
+    if (Line == nullptr) {
+        return;
+    }
+    Line->setVisible(Visible);
+    if (QWidget* lines = Line->parentWidget()) {
+        lines->resize(lines->width(), lines->sizeHint().height());
+    }
+}
+
 } // namespace
 
 void TFormMain::PopulateFormCalculationResults(TEnumCalculations Kind) {
@@ -423,14 +445,14 @@ void TFormMain::ArrangeResultsMethodOfCalculationRows(TEnumCalculations Kind) {
     }
     const TCalculationPanel& panel = gPanels[Kind];
     const bool gas = c->Fluid.FluidIsGas;
-    SetVisible(panel.Expanders[ResultsRowMethodOfCalculation], gas);
+    SetExpanderVisible(panel.Expanders[ResultsRowMethodOfCalculation], gas);
     SetVisible(panel.ResultsOptionsButton, gas);
     if (!gas) {
         ToggleResultsAttribute(Kind, ResultsRowMethodOfCalculation, true, 0);
         return;
     }
     const bool efficiency = c->IsResultAttributePipelineEfficiencyRequired();
-    SetVisible(PanelControl(Kind, "Layout%1ResultsEfficiencyDrag"), efficiency);
+    SetDetailLineVisible(PanelControl(Kind, "Layout%1ResultsEfficiencyDrag"), efficiency);
     SetExpandableResultsRowHeight(Kind, ResultsRowMethodOfCalculation,
                                   IsResultsRowExpanded(Kind, ResultsRowMethodOfCalculation),
                                   efficiency ? 3 : 2);
@@ -442,12 +464,8 @@ void TFormMain::ArrangeResultsFluidRows(TEnumCalculations Kind) {
         return;
     }
     // A gas shows its densities and viscosity under the defined pressure instead.
-    const int height = c->Fluid.FluidIsGas ? 0 : RowHeight;
     for (const char* row : {"Layout%1ResultsFluidDensity", "Layout%1ResultsFluidViscosity"}) {
-        if (QWidget* line = PanelControl(Kind, row)) {
-            line->setFixedHeight(height);
-            line->setVisible(height > 0);
-        }
+        SetDetailLineVisible(PanelControl(Kind, row), !c->Fluid.FluidIsGas);
     }
 }
 
@@ -457,7 +475,7 @@ void TFormMain::ArrangeResultsFluidVelocityRow(TEnumCalculations Kind) {
         return;
     }
     const bool gas = c->Fluid.FluidIsGas;
-    SetVisible(gPanels[Kind].Expanders[ResultsRowFluidVelocity], gas);
+    SetExpanderVisible(gPanels[Kind].Expanders[ResultsRowFluidVelocity], gas);
     if (!gas) {
         ToggleResultsAttribute(Kind, ResultsRowFluidVelocity, true, 0);
         return;

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <span>
@@ -440,7 +441,9 @@ TResultLine BuildLine(QWidget* Parent, QHBoxLayout* Line, TEnumCalculations Kind
         line.Units->setFixedWidth(ResultUnitWidth);
         Line->addWidget(line.Units);
     } else {
-        AddLead(Parent, Line, ResultUnitWidth); // the units column, kept empty
+        // The units column, kept empty: a text value longer than its column may run into it.
+        Line->addSpacerItem(
+            new QSpacerItem(ResultUnitWidth, 1, QSizePolicy::Preferred, QSizePolicy::Minimum));
     }
     return line;
 }

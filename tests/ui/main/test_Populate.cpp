@@ -52,6 +52,8 @@ TEST_F(PanelsFixture, PopulateWritesTheTextsOfTheInputsAndResultRows) {
     EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1PipeFittings")), "(No Fittings)");
     c.Pipe.FittingSet.AddFitting(MakeFitting(2, "25 mm", "Long radius elbow", 0.3), 3,
                                  EntryFitting);
+    form->PopulateFormPipeFittings(kind);
+    EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1PipeFittings")), "(Fittings: 3)");
     c.Pipe.FittingSet.AddFitting(MakeFitting(8, "25 mm", "Gate valve", 0.08), 2, ExitFitting);
     form->PopulateFormPipeFittings(kind);
     EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1PipeFittings")), "(Fittings: 5)");
@@ -66,6 +68,24 @@ TEST_F(PanelsFixture, PopulateWritesTheTextsOfTheInputsAndResultRows) {
         EXPECT_EQ(Text(panel.FittingSlots[slot].NomAndQty), "");
         EXPECT_TRUE(panel.FittingSlots[slot].Symbol->toolTip().isEmpty());
     }
+    // The open fittings row: a header and a total line per group, and a line per fitting.
+    form->SetExpandableResultsRowHeight(kind, ResultsRowFittings, true, 1);
+    form->PopulateFormFittingsLoss(kind);
+    form->PopulateFormResultsFittings(kind);
+    EXPECT_EQ(panel.ExpandableRows[ResultsRowFittings]->height(), (3 + 3 + 1) * 28);
+    EXPECT_FALSE(panel.FittingsQty->isHidden());
+    EXPECT_EQ(Text(panel.FittingsQty), "5");
+    // Without fittings the row closes, its count and arrow hidden.
+    TFittingSet kept(PipeFittingSetSize);
+    kept.CopyFittingSet(c.Pipe.FittingSet);
+    c.Pipe.FittingSet.Clear();
+    form->PopulateFormFittingsLoss(kind);
+    form->PopulateFormResultsFittings(kind);
+    EXPECT_FALSE(form->IsResultsRowExpanded(kind, ResultsRowFittings));
+    EXPECT_TRUE(panel.FittingsQty->isHidden());
+    EXPECT_TRUE(panel.Expanders[ResultsRowFittings]->isHidden());
+    c.Pipe.FittingSet.CopyFittingSet(kept);
+
     // An imperial diameter unit shows the imperial size.
     c.InternalDiameterUnit = unt_inch;
     form->PopulateFormResultsFittingRow(kind, 2);
@@ -114,6 +134,16 @@ TEST_F(PanelsFixture, EditsKeepWhatTheUserEmptiedUnlessForcedAndAskForAZero) {
     EXPECT_EQ(Text(panel.LengthEdit), "");
     form->PopulateFormCalculationInputs(kind, true);
     EXPECT_EQ(Text(panel.LengthEdit), "120");
+
+    // A long fluid name stands alone, its temperature under it.
+    c.Temperature_k = 293.15;
+    form->PopulateFormFluidValue(kind, CalculationModeEdit);
+    EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1FluidValue")), "Water (20°C)");
+    EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1FluidHeaderTemperature")), "");
+    c.Fluid.name = "Ethylene glycol 30 % in water";
+    form->PopulateFormFluidValue(kind, CalculationModeEdit);
+    EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1FluidValue")), "Ethylene glycol 30 % in water");
+    EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1FluidHeaderTemperature")), "(20°C)");
 
     form->PopulateFormElevationChangeValue(kind, CalculationModeResults, true);
     EXPECT_EQ(Text(Control<QLabel>(kind, "Label%1ResultsElevationChangeValue")), "-5.00");
@@ -269,4 +299,54 @@ TEST_F(PanelsFixture, CompressibilityAndDensityMessages) {
                                     "start of the pipe.");
     // The Z factor is shown again and flashes.
     EXPECT_EQ(form->TimerSelectionFlash().Interval(), 2000);
+}
+
+TEST_F(PanelsFixture, FlowRateCalculatorTurnsAVelocityIntoAFlow) {
+    const TEnumCalculations kind = CalculationFindLength;
+    TCalculation& c = Calc(kind);
+    const TCalculationPanel& panel = form->CalculationPanel(kind);
+    c.Pipe.InnerDiameter_m = 0.1;
+    c.FlowRateType = VolumeFlow;
+    c.VolumeFlowUnit = unt_m3_sec;
+    c.SetAllFlowRateValues(0.01, unt_m3_sec, VolumeFlow);
+    form->PopulateFormCalculationInputs(kind, true);
+    QLabel* flow = Control<QLabel>(kind, "Label%1FlowCalculatorFlowValue");
+
+    // A velocity of 0 gives a flow of 0; the flow edit's value wins over clearing.
+    panel.VelocityEdit->setText("0");
+    form->PopulateFormFlowRateCalculatorFlowRateValue(kind, false, false);
+    EXPECT_EQ(Text(flow), "0 m³/sec");
+    form->PopulateFormFlowRateCalculatorFlowRateValue(kind, true, true);
+    EXPECT_EQ(c.FlowRateCalculatorValue, 0.01);
+    form->PopulateFormFlowRateCalculatorFlowRateValue(kind, false, true);
+    EXPECT_EQ(c.FlowRateCalculatorValue, 0);
+    // Back from the velocity the pipe's flow gives.
+    panel.VelocityEdit->setText("1.27324");
+    form->PopulateFormFlowRateCalculatorFlowRateValue(kind, false, false);
+    EXPECT_NEAR(c.FlowRateCalculatorValue, 0.01, 1e-7);
+    // Text that is no number asks for a velocity.
+    panel.VelocityEdit->setText("abc");
+    form->PopulateFormFlowRateCalculatorFlowRateValue(kind, false, false);
+    EXPECT_EQ(Text(panel.VelocityEdit), "");
+    EXPECT_EQ(panel.VelocityEdit->placeholderText().toStdString(), "?");
+    EXPECT_EQ(c.FlowRateCalculatorValue, 0);
+
+    // An empty or unreadable flow gives no velocity; so does a gas pipe without a diameter.
+    for (const char* entered : {"", "0", "x"}) {
+        panel.FlowEdit->setText(entered);
+        form->PopulateFormFluidVelocities(kind, CalculationModeEdit);
+        EXPECT_EQ(Text(panel.VelocityEdit), "0") << entered;
+    }
+    c.Fluid.SetToAir();
+    c.Pressure_bar_g = 2;
+    c.Pipe.InnerDiameter_m = 0;
+    panel.FlowEdit->setText("1");
+    form->PopulateFormFluidVelocities(kind, CalculationModeEdit);
+    EXPECT_EQ(Text(panel.VelocityEdit), "0");
+
+    // Find Flow keeps the value only.
+    Calc(CalculationFindFlow).FlowRateCalculatorValue = 5;
+    form->PopulateFormFlowRateCalculatorFlowRateValue(CalculationFindFlow, true, false);
+    EXPECT_EQ(Calc(CalculationFindFlow).FlowRateCalculatorValue, 0);
+    EXPECT_TRUE(Dialogs().Texts().empty());
 }

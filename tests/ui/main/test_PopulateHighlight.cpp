@@ -1,5 +1,6 @@
 // Field highlights and their flashes, and a panel filled from a calculation file of its kind.
 #include "qmkPanelsTestFixture.h"
+#include "qmkPopulateTestPipe.h"
 
 #include "foundation/widgets/qmkTimer.h"
 
@@ -73,6 +74,11 @@ TEST_F(PanelsFixture, ResultHighlightsReturnToTheNormalColourOfTheirPanel) {
     form->HighlightResultsPressureLossValue(CalculationFindPressure, false);
     EXPECT_EQ(Colour(Control(CalculationFindPressure, "Label%1ResultsTotalPressureDropValue")),
               Black);
+    // The end of a flash leaves labels that were not highlighted in their panel's look, so a
+    // panel selected again is not left grey.
+    form->GoToCalculation(CalculationFindFlow, true);
+    form->GoToCalculation(CalculationFindPressure, true);
+    EXPECT_NE(Colour(Control(CalculationFindPressure, "Label%1ResultsFrictionLossUnits")), Grey);
     // Echoed inputs are grey, fitting texts dim grey.
     form->HighlightResultsLengthValue(CalculationFindPressure, false);
     EXPECT_EQ(Colour(Control(CalculationFindPressure, "Label%1ResultsLengthValue")), Grey);
@@ -129,15 +135,7 @@ TEST_P(PopulateFromFile, ThePanelShowsEveryValueOfTheFile) {
     const TEnumCalculations kind = GetParam();
     {
         TCalculation saved(kind);
-        saved.Pipe.Material = "Carbon Steel";
-        saved.Pipe.ScheduleClass = "Sch 40";
-        saved.Pipe.NominalDiameterMetricString = "100 mm";
-        saved.Pipe.InnerRoughness_m = 0.000045;
-        saved.Pipe.InnerDiameter_m = 0.1023;
-        saved.Pipe.Length_m = 250;
-        TFitting elbow;
-        elbow.SetFittingData(100, 2, "Elbow", "100 mm", "4 inch", "Standard elbow", 0.3);
-        saved.Pipe.FittingSet.AddFitting(elbow, 2, EntryFitting);
+        qmk::test::SetSamplePipe(saved, 2);
         saved.ElevationChange_m = 12.5;
         saved.ElevationChangeType = ElevationFall;
         saved.Temperature_k = 293.15;

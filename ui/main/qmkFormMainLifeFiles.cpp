@@ -60,6 +60,15 @@ std::string MoveAside(const std::string& File) {
     return {};
 }
 
+// Whether the file reads as a calculation of the kind (of this version or an earlier one),
+// whatever the load that ran before made of it.
+bool IsReadableCalculationFile(TEnumCalculations Kind, const std::string& File) {
+    TCalculation scratch(Kind);
+    bool versionError = false;
+    std::string versionErrorMsg;
+    return scratch.LoadFromFile(File, versionError, versionErrorMsg);
+}
+
 void ShowError(const std::string& Text) {
     MessageDlg(Text, mtError, {mbOK}, mbOK, IgnoreDialogResult);
 }
@@ -92,7 +101,7 @@ void TFormMain::LoadAutoSavedCalculations() {
             success = false;
             ShowError(Translate("Failed to load calculation") + ".");
         }
-        if (!present || success) {
+        if (!present || (success && IsReadableCalculationFile(Kind, AutoSaveFilename(Kind)))) {
             continue;
         }
         // Unreadable or of a later version: the calculation keeps its defaults and the file is

@@ -151,14 +151,17 @@ QObject* TFormMain::FindNamedChild(const QString& Name, const QMetaObject& Type)
             return child;
         }
     }
-    missingChildren_.insert(missingKey);
+    if (rememberMissingChildren_) {
+        missingChildren_.insert(missingKey);
+    }
     return nullptr;
 }
 
-void TFormMain::ForgetNamedChildren() {
+void TFormMain::ForgetNamedChildren(bool RememberMissing) {
     namedChildren_.clear();
     missingChildren_.clear();
     namedChildrenIndexed_ = false;
+    rememberMissingChildren_ = RememberMissing;
 }
 
 QSize TFormMain::ClientSize() const {

@@ -9,6 +9,7 @@
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkConstants.h"
 #include "foundation/qmkUnits.h"
+#include "platform/qmkDialogs.h"
 #include "ui/main/qmkCalculationPanel.h"
 #include "ui/main/qmkColumnPlan.h"
 
@@ -26,6 +27,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +44,7 @@ class QMenu;
 class QTabWidget;
 class QVBoxLayout;
 class TCalculation;
+class TFluid;
 class TLanguage;
 class TQmkTimer;
 
@@ -52,6 +55,10 @@ struct TInputRowHeights {
     float PressureRowHeight = 0.0f;
     float FlowExpandableHeight = 0.0f;
 };
+
+// The exit velocity that the sonic limit is compared with: a gas's exit velocity, a liquid's
+// velocity in the pipe.
+double ExitVelocityForSonicCheck(const TCalculation& Calculation);
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -135,11 +142,12 @@ public:
             FindNamedChild(PanelControlName(Kind, NamePattern), T::staticMetaObject));
     }
     static QString PanelControlName(TEnumCalculations Kind, QString NamePattern);
-    // findChild of that name and type, remembered (a control that is not there as well): the
-    // window's controls are looked up by name thousands of times while it starts. The controls
-    // are built with the window; ForgetNamedChildren after building more of them.
+    // findChild of that name and type, remembered: the window's controls are looked up by name
+    // thousands of times while it starts. While RememberMissing is on (the start, when every
+    // control is built) a name that is not there is remembered as well. ForgetNamedChildren
+    // forgets everything.
     QObject* FindNamedChild(const QString& Name, const QMetaObject& Type) const;
-    void ForgetNamedChildren();
+    void ForgetNamedChildren(bool RememberMissing);
 
     // Builds the panel of one kind: the layout named "LayoutFind<Kind>Calculation" with
     // everything inside it.
@@ -177,6 +185,7 @@ private:
     mutable QHash<QString, QList<QPointer<QObject>>> namedChildren_;
     mutable QSet<QString> missingChildren_;
     mutable bool namedChildrenIndexed_ = false;
+    bool rememberMissingChildren_ = false;
 
     // ---- Calculation panels ----
     // (qmkFormMainPanels.cpp and qmkFormMainResultRows.cpp build them; qmkFormMainPanelSetup.cpp
@@ -257,7 +266,6 @@ public:
 
     // Operations the panels' controls reach, completed by the windows and commands they open.
     void ProcessCalculateCommand(TEnumCalculations Kind);
-    void ShowHideResults(TEnumCalculations Kind, bool Show);
     void ProcessResultsExpanderClick(TEnumCalculations Kind, int Row);
     void ProcessInputFieldExit(TEnumCalculations Kind, TEnumAttributes Attribute);
     void ProcessInputFieldTyping(TEnumCalculations Kind, TEnumAttributes Attribute);
@@ -297,17 +305,6 @@ private:
     std::array<TCalculationPanel, TEnumCalculationsCount> gPanels{};
     std::array<std::array<bool, 2>, TEnumCalculationsCount> comboBoxChangeEventsAttached_{};
 
-    // ---- calculate ----
-public:
-    void HideAllResults();
-    void SetClearEditButtonsVisible();
-    void UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind);
-    void PositionResultsFittingRows(TEnumCalculations Kind);
-    void SetAllCalculationsUnitsSystem(TUnitsSystem UnitsSystem);
-    // The items of the Copy buttons' menu: the source's data into one kind, or into all others.
-    void MenuItemCopyToCalculationClick(TEnumCalculations Kind);
-    void MenuItemCopyToCalculationClickAll();
-
     // ---- files ----
 public:
     void LoadCalculationOfName(TEnumCalculations Kind, bool& Success, bool AutoLoad);
@@ -321,6 +318,13 @@ public:
     void MenuItemFileRecentFileClick(QAction* Sender);
     // The recent-files list read and shown on the File menu; the last step of the menu's set-up.
     void InitialiseRecentFiles();
+    void ProcessFluidChange(TEnumCalculations Kind);
+    void ProcessEditFlowCalculatorVelocityExit(TEnumCalculations Kind, QObject* Edit);
+    void EditVelocityValueTyping(TEnumCalculations Kind);
+
+    // ---- events ----
+public:
+    void SetTabOrderForCalculation(TEnumCalculations Kind);
 
     // ---- populate ----
     // (qmkFormMainPopulate.cpp the input side, qmkFormMainPopulateResults.cpp the result rows,
@@ -696,4 +700,108 @@ private:
 
     QMenu* popupMenuCopyCalculation_ = nullptr;
     TShellOpenFileHook shellOpenFile_;
+
+    // ---- calculate ----
+    // Input entry (qmkFormMainEntry.cpp): an input is committed when the user leaves its edit;
+    // a refused entry keeps the stored value, empties the edit and shows "?" as its prompt.
+public:
+    // Sets of kinds: bit k stands for TEnumCalculations k.
+    using TCalculationSet = std::uint8_t;
+    static constexpr TCalculationSet CalculationBit(TEnumCalculations Kind) {
+        return static_cast<TCalculationSet>(1u << static_cast<unsigned>(Kind));
+    }
+
+    // Key filters, focus-in snapshots and clear buttons of a panel's input edits.
+    void InitialiseInputEntry(TEnumCalculations Kind);
+    // The input edit of an attribute on a panel; nullptr where the panel has none.
+    QLineEdit* InputEdit(TEnumCalculations Kind, TEnumAttributes Attribute) const;
+    void ProcessEditInternalRoughnessExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessEditInternalDiameterExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessEditLengthExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessEditElevationChangeExit(TEnumCalculations Kind, QObject* Edit);
+    // Find Diameter and Find Length.
+    void ProcessEditPressureLossExit(TEnumCalculations Kind, QObject* Edit);
+    void EditFindFlowPressureLossValueExit(QObject* Edit);
+    // Accepted: whether the text was a number, then false when the pressure is at or below
+    // absolute zero; left as the caller set it for an empty edit.
+    void ProcessEditPressureExit(TEnumCalculations Kind, QObject* Edit, bool& Accepted);
+    void ProcessEditPressureTyping(TEnumCalculations Kind, QObject* Edit);
+    // The stored pressure when the user entered the pressure edit; typing stores as it goes,
+    // and an exit that is refused or empty puts this value back.
+    void ProcessEditPressureEnter(TEnumCalculations Kind);
+    void ProcessEditFlowValueExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessClearEditButton(QObject* Button, TEnumCalculations Kind, TEnumAttributes Attribute);
+    void FocusAndClearEditOfButton(QObject* Button);
+    void UpdateCompressibilityAndDensityAtStartOfPipe(TEnumCalculations Kind);
+    void SetClearEditButtonsVisible();
+
+    // Calculation runs and input validation (qmkFormMainCalculate.cpp).
+    bool ValidateCalculationParameters(TEnumCalculations Kind);
+    void CommitCalculationInputs(TEnumCalculations Kind);
+    void ProcessFindPressureCalculation(bool& Success);
+    void ProcessFindFlowCalculation(bool& Success);
+    void ProcessFindDiameterCalculation(bool& Success);
+    void ProcessFindLengthCalculation(bool& Success);
+
+    // The calculate command (qmkFormMainCalculate.cpp, qmkFormMainCalculateSonic.cpp).
+    void ProcessCalculationClickOrTap(TEnumCalculations Kind);
+    void ProcessCalculationClickOrTap__UpdateFittingsAsNeededAndProcessCalculationProc();
+    void ProcessCalculationClickOrTap__UpdateFittingsProc(TModalResult Answer);
+    void ProcessCalculationClickOrTap__CalculateValidateAndDisplayResultsAsNeededProc();
+    void RunCalculation(TEnumCalculations Kind, bool& Success);
+    void CalculateMaximumFlowBelowSonicVelocity(double SonicVelocity_ms);
+    void ShowGasCalcOptionsWarningAsNeeded(TEnumCalculations Kind);
+    void ShowCalculatingMsg();
+    void HideCalculatingMsg();
+    // The solve steps the last maximum-flow search made (diagnostics).
+    int LastMaximumFlowSearchSteps() const { return lastMaximumFlowSearchSteps_; }
+
+    // Results panel and its expandable rows (qmkFormMainResults.cpp).
+    void ShowHideResults(TEnumCalculations Kind, bool Show, bool Animate = true);
+    // Kind -1: the active kind.
+    bool IsResultsHidden(int Kind) const;
+    static bool IsValidCalculationKind(int Ordinal) { return Ordinal >= 0 && Ordinal <= 3; }
+    void HideAllResults();
+    void ProcessCloseResultsClick(TEnumCalculations Kind);
+    void UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind);
+    void SetAllCalculationsUnitsSystem(TUnitsSystem UnitsSystem);
+    void CopyFluidConditionsToCalculation(TEnumCalculations Kind, const TFluid& Fluid,
+                                          bool CopyPressure, bool SetFlowType);
+    void AnimateResultsExpander(TEnumCalculations Kind, int Row, double DurationSeconds,
+                                bool Expanded);
+    void ToggleExpandableResultsRow(TEnumCalculations Kind, int Row, bool ForceCollapse,
+                                    double DurationSeconds, int DetailLines);
+    void PositionResultsFittingRows(TEnumCalculations Kind);
+    void PositionResultsLossRows(TEnumCalculations Kind, bool Exit, float Y);
+
+    // Processing message and copying to the other calculations (qmkFormMainProcessing.cpp).
+    void ShowProcessingMsg(const std::string& MsgString, bool Show,
+                           TEnumCalculations TheCalculationName);
+    void ShowCopyToCalculationMenu(TEnumCalculations Kind);
+    void CopyToOtherCalculations(TEnumCalculations TheCalculationName, TCalculationSet Targets);
+    // The solver's pause after a progress message, as a local event loop that keeps the window
+    // painting and ignores user input (installed by the program, replaced by the tests).
+    static void InstallPaintingProgressPause();
+    // The items of the Copy buttons' menu: the source's data into one kind, or into all others.
+    void MenuItemCopyToCalculationClick(TEnumCalculations Kind);
+    void MenuItemCopyToCalculationClickAll();
+
+private:
+    void BuildProcessingOverlay();
+    void RefuseEdit(QLineEdit* Edit);
+    // The compressibility and density at the start of the pipe for the stored pressure,
+    // reported and shown highlighted.
+    void RecomputeCompressibilityAndDensity(TEnumCalculations Kind);
+    // Runs the solve with its message on failure; FindDiameter adds the fitting report.
+    void ProcessCalculationRun(TEnumCalculations Kind, bool& Success);
+
+    std::array<double, TEnumCalculationsCount> pressureOnEnter_{};
+    std::array<bool, TEnumCalculationsCount> pressureEntered_{};
+    std::int32_t gNominalMetricSize = 0;
+    std::string gNominalMetricString;
+    std::string gNominalImperialString;
+    int lastMaximumFlowSearchSteps_ = 0;
+    TEnumCalculations gCopyToCalculationSource = CalculationFindPressure;
+    TCalculationSet gCopyToAllCalculations = 0;
+    QWidget* layoutDesktopPopup_ = nullptr;
 };

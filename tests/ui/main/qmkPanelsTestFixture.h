@@ -23,6 +23,7 @@ protected:
         form->InitialiseMainFormAsNeeded();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->GoToCalculation(Settings->ActiveCalculation, true);
     }
     void TearDown() override {
         form.reset();

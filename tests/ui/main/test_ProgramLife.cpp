@@ -308,3 +308,14 @@ TEST_F(ProgramLife, ResettingAllCalculationsKeepsThisMachinesAutomaticSavesAside
     EXPECT_EQ(ReadFileText(AutoSave(CalculationFindPressure) + ".unreadable"), "this machine's");
     EXPECT_EQ(ReadFileText(otherMachine), "another machine's");
 }
+
+TEST_F(ProgramLife, EscapeHidesTheActiveCalculationsResultsAndOtherKeysPassOn) {
+    TFormMain& form = Start();
+    const TEnumCalculations kind = form.GetActiveCalculation();
+    form.ShowHideResults(kind, true);
+    ASSERT_TRUE(Calculations[kind]->IsResultsMode);
+    EXPECT_FALSE(form.FormKeyDown(Qt::Key_A));
+    EXPECT_TRUE(Calculations[kind]->IsResultsMode);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(Calculations[kind]->IsResultsMode);
+}

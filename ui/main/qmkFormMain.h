@@ -13,7 +13,9 @@
 #include "ui/main/qmkCalculationPanel.h"
 #include "ui/main/qmkColumnPlan.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <QColor>
@@ -117,9 +119,19 @@ public:
 
     // The control of a kind's panel with that name pattern: %1 stands for the panel word
     // ("FindPressure") and %2 for the kind word ("Pressure"). nullptr when the panel has none.
+    // Found once and remembered: the window holds some thousand named objects, and the
+    // highlights and looks ask for hundreds of them at a time.
     template <class T = QWidget>
     T* PanelControl(TEnumCalculations Kind, const QString& NamePattern) const {
-        return findChild<T*>(PanelControlName(Kind, NamePattern));
+        const QString name = PanelControlName(Kind, NamePattern);
+        TControlCacheEntry& entry =
+            controlCache_[name + QLatin1Char('|') + QLatin1String(T::staticMetaObject.className())];
+        if (entry.Control.isNull() && !entry.Missing) {
+            entry.Control = findChild<T*>(name);
+            // A name that is not there yet may still come while the window is being built.
+            entry.Missing = entry.Control.isNull() && mainFormInitialised_;
+        }
+        return static_cast<T*>(entry.Control.data());
     }
     static QString PanelControlName(TEnumCalculations Kind, QString NamePattern);
 
@@ -138,6 +150,11 @@ private:
     void SlideToTab(int Index, bool Reversed);
 
     bool mainFormInitialised_ = false;
+    struct TControlCacheEntry {
+        QPointer<QObject> Control;
+        bool Missing = false;
+    };
+    mutable QHash<QString, TControlCacheEntry> controlCache_;
     TEnumCalculations gActiveCalculation = CalculationFindPressure;
     TEnumCalculations gPreviousActiveCalculation = CalculationFindPressure;
     int gSavedClientWidth = 0;

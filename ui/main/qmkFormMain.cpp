@@ -123,47 +123,6 @@ QString TFormMain::PanelControlName(TEnumCalculations Kind, QString NamePattern)
         .replace(QLatin1String("%2"), word);
 }
 
-QObject* TFormMain::FindNamedChild(const QString& Name, const QMetaObject& Type) const {
-    if (!namedChildrenIndexed_) {
-        for (QObject* child : findChildren<QObject*>()) {
-            if (!child->objectName().isEmpty()) {
-                namedChildren_[child->objectName()].append(child);
-            }
-        }
-        namedChildrenIndexed_ = true;
-    }
-    const auto known = namedChildren_.constFind(Name);
-    if (known != namedChildren_.cend()) {
-        for (const QPointer<QObject>& child : *known) {
-            if (child != nullptr && child->objectName() == Name && Type.cast(child) != nullptr) {
-                return child;
-            }
-        }
-    }
-    const QString missingKey = Name + QLatin1Char('/') + QLatin1String(Type.className());
-    if (missingChildren_.contains(missingKey)) {
-        return nullptr;
-    }
-    // Renamed or built since the index: as findChild<T*>(Name).
-    for (QObject* child : findChildren<QObject*>(Name)) {
-        if (Type.cast(child) != nullptr) {
-            namedChildren_[Name].append(child);
-            return child;
-        }
-    }
-    if (rememberMissingChildren_) {
-        missingChildren_.insert(missingKey);
-    }
-    return nullptr;
-}
-
-void TFormMain::ForgetNamedChildren(bool RememberMissing) {
-    namedChildren_.clear();
-    missingChildren_.clear();
-    namedChildrenIndexed_ = false;
-    rememberMissingChildren_ = RememberMissing;
-}
-
 QSize TFormMain::ClientSize() const {
     return centralWidget()->size();
 }

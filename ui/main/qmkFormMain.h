@@ -17,9 +17,7 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -136,18 +134,21 @@ public:
 
     // The control of a kind's panel with that name pattern: %1 stands for the panel word
     // ("FindPressure") and %2 for the kind word ("Pressure"). nullptr when the panel has none.
+    // Found once and remembered: the window holds some thousand named objects, and the
+    // highlights and looks ask for hundreds of them at a time.
     template <class T = QWidget>
     T* PanelControl(TEnumCalculations Kind, const QString& NamePattern) const {
-        return static_cast<T*>(
-            FindNamedChild(PanelControlName(Kind, NamePattern), T::staticMetaObject));
+        const QString name = PanelControlName(Kind, NamePattern);
+        TControlCacheEntry& entry =
+            controlCache_[name + QLatin1Char('|') + QLatin1String(T::staticMetaObject.className())];
+        if (entry.Control.isNull() && !entry.Missing) {
+            entry.Control = findChild<T*>(name);
+            // A name that is not there yet may still come while the window is being built.
+            entry.Missing = entry.Control.isNull() && mainFormInitialised_;
+        }
+        return static_cast<T*>(entry.Control.data());
     }
     static QString PanelControlName(TEnumCalculations Kind, QString NamePattern);
-    // findChild of that name and type, remembered: the window's controls are looked up by name
-    // thousands of times while it starts. While RememberMissing is on (the start, when every
-    // control is built) a name that is not there is remembered as well. ForgetNamedChildren
-    // forgets everything.
-    QObject* FindNamedChild(const QString& Name, const QMetaObject& Type) const;
-    void ForgetNamedChildren(bool RememberMissing);
 
     // Builds the panel of one kind: the layout named "LayoutFind<Kind>Calculation" with
     // everything inside it.
@@ -164,6 +165,11 @@ private:
     void SlideToTab(int Index, bool Reversed);
 
     bool mainFormInitialised_ = false;
+    struct TControlCacheEntry {
+        QPointer<QObject> Control;
+        bool Missing = false;
+    };
+    mutable QHash<QString, TControlCacheEntry> controlCache_;
     TEnumCalculations gActiveCalculation = CalculationFindPressure;
     TEnumCalculations gPreviousActiveCalculation = CalculationFindPressure;
     int gSavedClientWidth = 0;
@@ -182,10 +188,6 @@ private:
     std::array<QWidget*, TEnumCalculationsCount> calculationLayouts_{};
     TQmkTimer* timerSelectionFlash_ = nullptr;
     TQmkTimer* timerCalculationFlash_ = nullptr;
-    mutable QHash<QString, QList<QPointer<QObject>>> namedChildren_;
-    mutable QSet<QString> missingChildren_;
-    mutable bool namedChildrenIndexed_ = false;
-    bool rememberMissingChildren_ = false;
 
     // ---- Calculation panels ----
     // (qmkFormMainPanels.cpp and qmkFormMainResultRows.cpp build them; qmkFormMainPanelSetup.cpp

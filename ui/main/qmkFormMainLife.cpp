@@ -88,8 +88,6 @@ void TFormMain::FormCreate() {
     SizeWindowAtCreation();
     SetFormCaption();
     InitialiseUnitsSystemComboBoxes();
-    // Everything is built: what was looked up while building is looked up again.
-    ForgetNamedChildren(false);
 }
 
 void TFormMain::LoadUserDataAndConfiguration() {
@@ -171,8 +169,6 @@ void TFormMain::FormShow() {
     if (mainFormInitialised_) {
         return;
     }
-    // While the panels are set up and filled, a name not found stays not found.
-    ForgetNamedChildren(true);
     InitialiseMainFormAsNeeded();
     LoadAutoSavedCalculations();
     LoadCommandLineCalculation();
@@ -187,8 +183,6 @@ void TFormMain::FormShow() {
     SetFormCaption();
     GoToCalculation(Settings->ActiveCalculation, true);
     StartAfterLaunchMessagesTimerAsNeeded();
-    // From now on controls may be renamed or built: a name not found is looked for again.
-    ForgetNamedChildren(false);
 }
 
 void TFormMain::InitialiseMainFormAsNeeded() {

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,7 +43,9 @@ struct TBenchWindow {
         }
         form = std::make_unique<TFormMain>();
         form->show();
-        QTest::qWaitForWindowExposed(form.get());
+        if (!QTest::qWaitForWindowExposed(form.get())) {
+            std::fprintf(stderr, "The main window was not shown.\n");
+        }
     }
     ~TBenchWindow() {
         form.reset();

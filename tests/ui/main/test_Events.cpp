@@ -427,3 +427,12 @@ TEST_F(Keyboard, BothCloseButtonsOfTheResultsCloseThem) {
         }
     }
 }
+
+TEST_F(Keyboard, EscapeOnAResultRowReachesTheWindowAndClosesTheResults) {
+    ShowResults(CalculationFindLength, true);
+    Focus(Named(CalculationFindLength, "Edit%1ResultsFluidVelocityExpanderTabStop"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(Calc(CalculationFindLength).IsResultsMode);
+    EXPECT_TRUE(Named(CalculationFindLength, "Edit%1PressureLossValue")->focusPolicy() &
+                Qt::TabFocus);
+}

@@ -7,9 +7,6 @@ void TFormMain::ProcessFluidChange(TEnumCalculations) {}
 void TFormMain::ProcessEditFlowCalculatorVelocityExit(TEnumCalculations, QObject*) {}
 void TFormMain::EditVelocityValueTyping(TEnumCalculations) {}
 
-// events: the keyboard order of a panel's controls.
-void TFormMain::SetTabOrderForCalculation(TEnumCalculations) {}
-
 // files: File > Load, the Save items, the recent files; the automatic saves, a named
 // calculation file, the flow-rate calculator's state.
 void TFormMain::MenuItemFileOpenClick() {}

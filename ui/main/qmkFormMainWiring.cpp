@@ -10,6 +10,7 @@
 #include "foundation/widgets/qmkWidgetUtils.h"
 #include "ui/main/qmkPanelBuilder.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -260,6 +261,18 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
         });
     }
     BindCalculationPanelEvents(Kind);
+
+    // The pipe, fitting and fluid managers, the options and the settings windows come later:
+    // the buttons that open them are bound and stay disabled until then.
+    const std::initializer_list<QAbstractButton*> laterWindows = {
+        panel.MaterialButton,       panel.InternalDiameterButton, panel.PipeFittingsButton,
+        panel.LiquidDatabaseButton, panel.GasDatabaseButton,      panel.OptionsButton,
+        panel.UnitsButton,          panel.ResultsDecimalsButton,  panel.ResultsOptionsButton};
+    for (QAbstractButton* button : laterWindows) {
+        if (button != nullptr) {
+            button->setEnabled(false);
+        }
+    }
 }
 
 // ---- Entry points completed by later commands ----

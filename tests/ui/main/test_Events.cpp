@@ -140,10 +140,15 @@ protected:
         for (const QString& pattern : patterns) {
             QWidget* control = Named(kind, pattern);
             ASSERT_NE(control, nullptr);
+            // The buttons of the windows still to come are disabled, and Tab passes over them.
+            if (!control->isEnabled()) {
+                continue;
+            }
             Reveal(control);
             expected << control->objectName();
         }
-        Focus(Named(kind, patterns.first()));
+        ASSERT_FALSE(expected.isEmpty());
+        Focus(form->findChild<QWidget*>(expected.first()));
         ASSERT_EQ(FocusName(), expected.first());
         QStringList visited;
         for (qsizetype step = 0; step < expected.size(); ++step) {
@@ -435,4 +440,21 @@ TEST_F(Keyboard, EscapeOnAResultRowReachesTheWindowAndClosesTheResults) {
     EXPECT_FALSE(Calc(CalculationFindLength).IsResultsMode);
     EXPECT_TRUE(Named(CalculationFindLength, "Edit%1PressureLossValue")->focusPolicy() &
                 Qt::TabFocus);
+}
+
+TEST_F(Keyboard, ButtonsOfTheWindowsStillToComeAreDisabled) {
+    for (const TEnumCalculations kind : AllKinds) {
+        SCOPED_TRACE(kind);
+        for (const char* pattern :
+             {"Button%1Material", "Button%1PipeFittings", "Button%1LiquidDatabase",
+              "Button%1Options", "SpeedButton%1Units", "SpeedButton%1ResultsOptions",
+              "SpeedButton%1ResultsToolbarDecimals"}) {
+            if (QWidget* button = Named(kind, pattern)) {
+                EXPECT_FALSE(button->isEnabled()) << pattern;
+            } else {
+                ADD_FAILURE() << pattern << " is missing";
+            }
+        }
+        EXPECT_TRUE(Named(kind, "Button%1ResultsClose")->isEnabled());
+    }
 }

@@ -173,6 +173,8 @@ void TFormMain::InitialiseMainFormAsNeeded() {
         return;
     }
     mainFormInitialised_ = true;
+    ResetAllCalculations(false);
+    InitialiseFormControls();
     InitialiseCalculationColours();
     InitialiseTabItems();
     {

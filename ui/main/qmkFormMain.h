@@ -8,6 +8,8 @@
 
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkConstants.h"
+#include "foundation/qmkUnits.h"
+#include "ui/main/qmkCalculationPanel.h"
 #include "ui/main/qmkColumnPlan.h"
 
 #include <QMainWindow>
@@ -16,7 +18,12 @@
 #include <array>
 #include <string>
 
+class QComboBox;
+class TCalculation;
+class QHBoxLayout;
+class QLineEdit;
 class QTabWidget;
+class QVBoxLayout;
 class TQmkTimer;
 
 class TFormMain : public QMainWindow {
@@ -136,4 +143,126 @@ private:
     TQmkTimer* timerCalculationFlash_ = nullptr;
 
     // ---- Calculation panels ----
+    // (qmkFormMainPanels.cpp and qmkFormMainResultRows.cpp build them; qmkFormMainPanelSetup.cpp
+    // sets them up, qmkFormMainCaptions.cpp gives their texts and icons, qmkFormMainWiring.cpp
+    // connects their controls, qmkFormMainUnitLists.cpp and qmkFormMainUnitsSystem.cpp keep
+    // their unit lists.)
+public:
+    const TCalculationPanel& CalculationPanel(TEnumCalculations Kind) const {
+        return gPanels[static_cast<std::size_t>(Kind) % gPanels.size()];
+    }
+
+    // Set-up of the four panels at the first show, and its parts.
+    void InitialiseFormControls();
+    void InitialiseCalculationRowLayout(TEnumCalculations Kind);
+    void SetPanelCaptions();
+    void SetPanelHints();
+    void SetPanelIcons();
+
+    // Expandable result rows: row 0 .. 8; a row is expanded when it is taller than one row.
+    bool IsResultsRowExpanded(TEnumCalculations Kind, int Row) const;
+    void SetExpandableResultsRowHeight(TEnumCalculations Kind, int Row, bool Expanded,
+                                       int DetailLines);
+    // Collapses the row at once when forced; opening a row is part of the results display.
+    void ToggleResultsAttribute(TEnumCalculations Kind, int Row, bool ForceCollapse,
+                                double DurationSeconds);
+    // Closes the flow-rate calculator at once when forced (Find Pressure and Find Length).
+    void ToggleFlowCalculator(TEnumCalculations Kind, bool ForceClose);
+
+    // Units system and the fixed lists that follow the calculation.
+    void PopulateFormComboBoxUnitsSystem(TEnumCalculations Kind);
+    void FillComboBoxFlowUnits(TEnumCalculations Kind);
+    void FillComboBoxPressureLossUnits(TEnumCalculations Kind);
+    void FillComboBoxFlowRateType(TEnumCalculations Kind);
+    void ResetAllCalculations(bool UpdatedSinceLoad);
+    // The pipe manager's default pipe and the fluid manager's default liquid into the
+    // calculation (a cleared calculation holds an empty pipe and water until the managers'
+    // data stores provide them).
+    void ApplyDefaultPipeAndFluid(TCalculation& Calculation);
+    // A change of a panel's units-system box: the calculation's units for the system, shown.
+    void ProcessUnitsSystemChange(TEnumCalculations Kind);
+
+    // Control accessors (nullptr, empty or 0 where the kind has no such control).
+    QLineEdit* GetPressureValueEdit(TEnumCalculations Kind) const;
+    std::string GetFlowValueEditText(TEnumCalculations Kind) const;
+    double GetFlowEditValue(TEnumCalculations Kind) const;
+    QLineEdit* GetFlowCalculatorVelocityEdit(TEnumCalculations Kind) const;
+    QComboBox* GetPressureUnitsComboBox(TEnumCalculations Kind) const;
+    QComboBox* GetPressureLossUnitsComboBox(TEnumCalculations Kind) const;
+    QComboBox* GetFlowCalculatorVelocityUnitsComboBox(TEnumCalculations Kind) const;
+    double GetPressureEditValue(TEnumCalculations Kind);
+    TUnit GetComboBoxFlowUnit(int ItemIndex, TFlowType TheFlowRateType) const;
+    TUnit GetComboBoxPressureLossUnit(int ItemIndex, bool FluidIsGas) const;
+
+    // The calculation's unit selected in one combo box of its panel.
+    void PopulateFormComboBoxInternalRoughnessUnit(TEnumCalculations Kind);
+    void PopulateFormComboBoxInternalDiameterUnit(TEnumCalculations Kind);
+    void PopulateFormComboBoxLengthUnit(TEnumCalculations Kind);
+    void PopulateFormComboBoxElevationChangeUnit(TEnumCalculations Kind);
+    void PopulateFormComboBoxFlowRateUnit(TEnumCalculations Kind, TUnit TheFlowRateUnit,
+                                          TFlowType TheFlowRateType);
+    void PopulateFormComboBoxPressureUnit(TEnumCalculations Kind, TUnit TheUnit);
+    void PopulateFormComboBoxPressureLossUnit(TEnumCalculations Kind, bool FluidIsGas);
+    // The unit of one field: its input combo box (edit mode) or result caption (results mode).
+    void PopulateFormInternalRoughnessUnit(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormInternalDiameterUnit(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormLengthUnit(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormElevationChangeUnit(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormPressureUnit(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormVelocityUnit(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormFlowRateUnit(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormNominalSizeUnit(TEnumCalculations Kind);
+    void PopulateFormPressureLossUnit(TEnumCalculations Kind);
+    // Every unit of the panel's side of that mode, with the fluid-dependent lists refilled.
+    void PopulateFormCalculationUnits(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    // Detaches (Attach false) or re-attaches the change handlers of the panel's combo boxes of
+    // that mode.
+    void SetComboBoxChangeEvents(TEnumCalculations Kind, TEnumCalculationMode Mode, bool Attach);
+    bool AreComboBoxChangeEventsAttached(TEnumCalculations Kind, TEnumCalculationMode Mode) const;
+
+    // Operations the panels' controls reach, completed by the windows and commands they open.
+    void PopulateFormCalculationInputs(TEnumCalculations Kind, bool ForceUpdate);
+    void PopulateFormCalculationResults(TEnumCalculations Kind);
+    void ProcessCalculateCommand(TEnumCalculations Kind);
+    void ShowHideResults(TEnumCalculations Kind, bool Show);
+    void ProcessResultsExpanderClick(TEnumCalculations Kind, int Row);
+    void ProcessInputFieldExit(TEnumCalculations Kind, TEnumAttributes Attribute);
+    void ProcessInputFieldTyping(TEnumCalculations Kind, TEnumAttributes Attribute);
+    void ProcessUnitsComboBoxChange(TEnumCalculations Kind, QComboBox* ComboBox);
+    void ProcessFlowRateTypeChange(TEnumCalculations Kind);
+    void ProcessElevationChangeTypeChange(TEnumCalculations Kind);
+    void ProcessFlowCalculatorButton(TEnumCalculations Kind, bool Accept);
+    void ProcessFluidValueClick(TEnumCalculations Kind);
+    void ButtonMaterialClick();
+    void ButtonInternalDiameterClick();
+    void ButtonPipeFittingsClick();
+    void ButtonLiquidDatabaseClick();
+    void ButtonGasDatabasesClick();
+    void ButtonOptionsClick();
+    void MenuItemUnitsSpecifyUnitsClick();
+    void ProcessLoadCalculation(TEnumCalculations Kind);
+    void ProcessSaveCalculation(TEnumCalculations Kind);
+    void ProcessScreenshot(TEnumCalculations Kind);
+    void ProcessReport(TEnumCalculations Kind, bool Pdf);
+    void ProcessCopyCalculation(TEnumCalculations Kind);
+    void ProcessResultsDecimals(TEnumCalculations Kind);
+    void ProcessResultsOptions(TEnumCalculations Kind);
+    void ProcessResultsFittingsQtyClick(TEnumCalculations Kind);
+    void FloatAnimationResultsFinish(TEnumCalculations Kind);
+
+private:
+    void BuildPanelHeader(TCalculationPanel& Panel, QWidget* Parent);
+    void BuildPanelInputs(TCalculationPanel& Panel, QWidget* Content, QVBoxLayout* Column);
+    void BuildPanelFlowRows(TCalculationPanel& Panel, QWidget* Content, QVBoxLayout* Column);
+    void BuildResultsPanel(TCalculationPanel& Panel, QWidget* Parent);
+    void BuildResultRow(TCalculationPanel& Panel, QWidget* Parent, QVBoxLayout* Column,
+                        const void* RowSpec);
+    void BuildFittingRows(TCalculationPanel& Panel, QWidget* Lines, QWidget* Summary,
+                          QHBoxLayout* SummaryLayout);
+    void WireCalculationPanel(TEnumCalculations Kind);
+    // The handler that a listed combo box runs on a change, and whether it is attached.
+    void ConnectComboBoxChange(TEnumCalculations Kind, QComboBox* ComboBox);
+
+    std::array<TCalculationPanel, TEnumCalculationsCount> gPanels{};
+    std::array<std::array<bool, 2>, TEnumCalculationsCount> comboBoxChangeEventsAttached_{};
 };

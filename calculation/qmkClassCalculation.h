@@ -291,7 +291,8 @@ public:
     // One evaluation at the current inputs. A gas line asked for more flow than it can carry
     // from the entry pressure fails with "No result found".
     void CalcPressureDropForCalculationResult(bool& Success, std::string& MsgString);
-    // Invalid when a result field of the pipe is not a number; one line per quantity.
+    // Invalid when a result field of the pipe is not a finite number, or the velocity is beyond
+    // any physical one (the pipe's "Too Large"); one line per quantity.
     void CheckForInvalidPipeResults(bool& Invalid, std::string& MsgString) const;
     // The gas velocities at the start and end of the pipe and the actual flow at its end, from
     // the mass flow and the gas state at the entry pressure and at the true end pressure
@@ -323,6 +324,12 @@ public:
     // False, with a message, for a gas with the custom Z model whose Z is not above 0: every
     // gas equation divides by Z.
     void CheckZCompressibilityFactorIsValid(bool& IsValid, std::string& MsgString) const;
+    // False, with a message naming every fault, for inputs no solve can take, which a loaded
+    // file may hold though the panels refuse them: a value that is not a finite number, an
+    // internal diameter (unless it is the unknown) or length (likewise) of 0 or less, a negative
+    // roughness, fitting K value or fitting quantity, a fluid density or viscosity of 0 or less.
+    // CalcResults runs it first.
+    void CheckInputsCanBeSolved(bool& IsValid, std::string& MsgString) const;
     // Whether every fitting on the pipe fits its nominal size (any fitting without a size makes
     // the set pass unchecked); Qty counts those that do not, each logged when asked. The error
     // texts stay inside.

@@ -168,6 +168,75 @@ void TCalculation::CheckPressureLossIsSufficientForElevationRise(bool& PressureL
                 Sentence("Increase the pressure loss allowed or reduce the rise in elevation");
 }
 
+void TCalculation::CheckInputsCanBeSolved(bool& IsValid, std::string& MsgString) const {
+    IsValid = true;
+    MsgString.clear();
+    std::string lines;
+    const auto fault = [&](std::string line) {
+        if (!lines.empty()) {
+            lines += CR;
+        }
+        lines += line;
+    };
+    const auto finite = [&](const char* quantity, double value) {
+        if (!std::isfinite(value)) {
+            fault(Translate("Invalid") + " " + Translate(quantity) + ".");
+            return false;
+        }
+        return true;
+    };
+    // The unknown of the kind is the solve's to set; every other input must be usable.
+    const bool diameterKnown = CalculationName != CalculationFindDiameter;
+    const bool lengthKnown = CalculationName != CalculationFindLength;
+    if (diameterKnown && finite("Internal Diameter", Pipe.InnerDiameter_m) &&
+        !(Pipe.InnerDiameter_m > 0)) {
+        fault(Sentence("The internal diameter of the pipe must be greater than zero"));
+    }
+    if (lengthKnown && finite("Length", Pipe.Length_m) && !(Pipe.Length_m > 0)) {
+        fault(Sentence("The length of the pipe must be greater than zero"));
+    }
+    if (finite("Internal Roughness", Pipe.InnerRoughness_m) && Pipe.InnerRoughness_m < 0) {
+        fault(Sentence("The internal roughness of the pipe must not be negative"));
+    }
+    if (CalculationName != CalculationFindFlow) {
+        finite("Flow", UncompressedFlow_m3s);
+    }
+    if (CalculationName != CalculationFindPressure) {
+        finite("Pressure Loss", PressureLoss_bar_a);
+    }
+    finite("Pressure", Pressure_bar_g);
+    finite("Atmospheric Pressure", AtmosphericPressure_bar_a);
+    finite("Elevation Change", ElevationChange_m);
+    finite("Pipeline Efficiency", PipelineEfficiency);
+    finite("Z Compressibility Factor", ZCompressibilityFactor);
+    finite("Temperature", Fluid.degrees_K);
+    finite("Pressure", Fluid.pressure_bar_g);
+    if (finite("Density", Fluid.density_kgs_m3) && !(Fluid.density_kgs_m3 > 0)) {
+        fault(Sentence("The density of the fluid must be greater than zero"));
+    }
+    if (finite("Viscosity", Fluid.centipoise) && !(Fluid.centipoise > 0)) {
+        fault(Sentence("The viscosity of the fluid must be greater than zero"));
+    }
+    const TFittingSet& set = Pipe.FittingSet;
+    for (int id = 1; id <= set.FittingCount(); ++id) {
+        const TFitting& fitting = set.GetFitting(id);
+        if (!(fitting.KValue >= 0) || !std::isfinite(fitting.KValue)) {
+            fault(Translate("The K value of a fitting must not be negative") + ": " +
+                  fitting.Description + ".");
+        }
+        if (set.GetQuantity(id) < 0) {
+            fault(Translate("The quantity of a fitting must not be negative") + ": " +
+                  fitting.Description + ".");
+        }
+    }
+    if (lines.empty()) {
+        return;
+    }
+    IsValid = false;
+    MsgString = Sentence("The calculation cannot be made with these values") + CRCR + lines + CRCR +
+                Sentence("Please verify the input values");
+}
+
 void TCalculation::CheckZCompressibilityFactorIsValid(bool& IsValid, std::string& MsgString) const {
     IsValid = true;
     MsgString.clear();

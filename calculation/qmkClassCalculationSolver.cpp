@@ -314,7 +314,10 @@ void TCalculation::CalcResults(bool& Success, std::string& MsgString,
     PipeEvaluationCount = 0;
 
     bool zValid = true;
-    CheckZCompressibilityFactorIsValid(zValid, MsgString);
+    CheckInputsCanBeSolved(zValid, MsgString);
+    if (zValid) {
+        CheckZCompressibilityFactorIsValid(zValid, MsgString);
+    }
     if (zValid) {
         if (CalculationName == CalculationFindPressure) {
             CalcPressureDropForCalculationResult(Success, MsgString);
@@ -453,9 +456,10 @@ void TCalculation::CalcPressureDropForCalculationResult(bool& Success, std::stri
 void TCalculation::CheckForInvalidPipeResults(bool& Invalid, std::string& MsgString) const {
     Invalid = false;
     MsgString.clear();
+    // Infinite values are no result either; nor is a velocity beyond any physical one.
     const auto anyNaN = [](std::initializer_list<double> values) {
         for (double value : values) {
-            if (std::isnan(value)) {
+            if (!std::isfinite(value)) {
                 return true;
             }
         }
@@ -463,7 +467,7 @@ void TCalculation::CheckForInvalidPipeResults(bool& Invalid, std::string& MsgStr
     };
     const TPipe& p = Pipe;
     const std::pair<const char*, bool> tests[] = {
-        {"Velocity", anyNaN({p.VelocityGuess_ms, p.Velocity_ms})},
+        {"Velocity", anyNaN({p.VelocityGuess_ms, p.Velocity_ms}) || p.FlowType == "Too Large"},
         {"Reynolds Number", anyNaN({p.ReynoldsNumber})},
         {"Friction Factor", anyNaN({p.FrictionFactor})},
         {"Transmission Factor", anyNaN({p.TransmissionFactor})},

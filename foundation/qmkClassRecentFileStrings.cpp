@@ -212,6 +212,9 @@ std::string TRecentFileStrings::GetRecentFileStringsPath() const {
 }
 
 void TRecentFileStrings::SaveFile() const {
+    if (readIncomplete_) {
+        return; // the file holds more than the list could read: keep it as it is
+    }
     std::vector<std::string> lines;
     lines.reserve(std::size_t(recentFileCount_) + 1);
     lines.push_back(std::to_string(recentFileCount_));
@@ -227,6 +230,7 @@ void TRecentFileStrings::LoadFile() {
         return;
     }
     Clear();
+    readIncomplete_ = false;
     try {
         const std::string file = GetRecentFileStringsPath();
         std::error_code ec;
@@ -237,7 +241,12 @@ void TRecentFileStrings::LoadFile() {
             qmk::platform::WriteAnsiTextFile(file, {"0"});
             return;
         }
-        const std::vector<std::string> lines = qmk::platform::ReadAnsiTextFile(file);
+        bool complete = true;
+        const std::vector<std::string> lines = qmk::platform::ReadAnsiTextFile(file, &complete);
+        if (!complete) {
+            readIncomplete_ = true;
+            throw qmk::platform::EInputOutputError("the list's file could not be read completely");
+        }
         const int count = lines.empty() ? 0 : ParseCount(lines.front(), maxNumberOfFileStrings_);
         for (int i = 1; i <= count; ++i) {
             recentFileList_[std::size_t(i)] =

@@ -67,13 +67,15 @@ public:
     std::string GetRecentFileStringsPath() const;
 
     // Writes the list's file (count, then the files) through safe replacement. A write failure
-    // raises qmk::platform::EInputOutputError and leaves the old file as it was.
+    // raises qmk::platform::EInputOutputError and leaves the old file as it was. After a load
+    // that could not read the file completely, nothing is written: the file stays as it was.
     void SaveFile() const;
     // Reads the list's file into the list. Without the RecentFiles folder: a warning, nothing
     // changes. Without the file: it is created with "0" and the list is empty. Otherwise the
     // first line is the count (a line that is not a number gives 0; a count below 0 gives 0, one
     // above the capacity the capacity) and that many lines follow (missing ones give empty
-    // entries). Any other failure: a warning, the list is empty. Never raises.
+    // entries). Any other failure, a file that cannot be read completely included
+    // (qmk::platform::AnsiTextReader::IsComplete): a warning, the list is empty. Never raises.
     void LoadFile();
 
     const std::string& RecentFileStringsFilename() const { return recentFileStringsFilename_; }
@@ -90,4 +92,5 @@ private:
     // Positions 0 to capacity; position 0 is never used.
     std::vector<std::string> recentFileList_;
     std::string currentMacAddress_;
+    bool readIncomplete_ = false;
 };

@@ -112,9 +112,11 @@ void TSettings::LoadConfig() {
 
 void TSettings::SaveConfig() const {
     const std::string folder = GetConfigPath();
-    if (!IsFolderWritable(folder)) {
+    std::string reason;
+    if (!IsFolderWritable(folder, &reason)) {
         ShowSaveError(Translate("Failed to save configuration") + "." + "\r\r" +
-                      Translate("Unable to write to directory") + ":" + "\r\r" + folder);
+                      Translate("Unable to write to directory") + ":" + "\r\r" + folder + "\r\r" +
+                      reason);
         return;
     }
     const std::string filename = GetConfigFilename();
@@ -139,6 +141,8 @@ void TSettings::SaveConfig() const {
             StreamWriteBoolean(stream, ReportTabulatedUnits);
             StreamWriteBoolean(stream, SortSavedFilesAsc);
         });
+    } catch (const std::exception& e) {
+        ShowSaveError(Translate("Failed to save configuration") + "." + "\r\r" + e.what());
     } catch (...) {
         ShowSaveError(Translate("Failed to save configuration") + "." + "\r\r" + filename);
     }

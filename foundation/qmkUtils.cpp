@@ -3,9 +3,11 @@
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkTranslate.h"
 #include "platform/qmkAnsiTextFile.h"
+#include "platform/qmkSafeFile.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
@@ -316,9 +318,18 @@ void LoadUserDataFile(bool& ErrorFlag, std::string& ErrorText) {
     UserDataList.Clear();
     const std::string filename = GetUserDataFilename();
     std::error_code ec;
-    if (fs::exists(filename, ec)) {
+    // A file that is there but cannot be examined or read is reported, never taken as missing.
+    if (fs::exists(filename, ec) || ec) {
         try {
-            for (std::string& line : qmk::platform::ReadAnsiTextFile(filename)) {
+            if (ec) {
+                throw qmk::platform::EInputOutputError(ec.message());
+            }
+            bool complete = true;
+            std::vector<std::string> lines = qmk::platform::ReadTextFile(filename, &complete);
+            if (!complete) {
+                throw qmk::platform::EInputOutputError("the file could not be read completely");
+            }
+            for (std::string& line : lines) {
                 UserDataList.Add(std::move(line));
             }
             ResolveUserDataValues();
@@ -366,32 +377,50 @@ std::string GetRandomFileName() {
     return name;
 }
 
-bool IsFolderWritable(const std::string& Folder) {
-    if (Folder.empty()) {
+bool IsFolderWritable(const std::string& Folder, std::string* Reason) {
+    const auto fail = [Reason](int error) {
+        if (Reason != nullptr) {
+            *Reason = qmk::platform::SystemErrorText(error);
+        }
         return false;
+    };
+    if (Reason != nullptr) {
+        Reason->clear();
     }
-    const std::string probe = WithDelimiter(Folder) + GetRandomFileName() + ".tmp";
+    if (Folder.empty()) {
+        return fail(ENOENT);
+    }
+    // A hidden name: a probe that a killed process leaves behind does not show in the folder.
+    const std::string probe = WithDelimiter(Folder) + "." + GetRandomFileName() + ".tmp";
     // A new file only: a file of that name, however unlikely, is not replaced.
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return false;
+        return fail(errno);
     }
-    bool written = true;
+    int error = 0;
     const std::string content = probe + '\n';
-    std::size_t done = 0;
-    while (done < content.size()) {
+    for (std::size_t done = 0; error == 0 && done < content.size();) {
         const ssize_t count = ::write(fd, content.data() + done, content.size() - done);
-        if (count <= 0) {
-            written = false;
-            break;
+        if (count < 0 && errno == EINTR) {
+            continue;
         }
-        done += static_cast<std::size_t>(count);
+        if (count <= 0) {
+            error = count < 0 ? errno : ENOSPC;
+        } else {
+            done += static_cast<std::size_t>(count);
+        }
     }
-    if (::close(fd) != 0) {
-        written = false;
+    // Written data may meet a full disk only when it is flushed.
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) {
+        error = errno;
     }
-    const bool deleted = ::unlink(probe.c_str()) == 0;
-    return written && deleted;
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (::unlink(probe.c_str()) != 0 && error == 0) {
+        error = errno;
+    }
+    return error == 0 ? true : fail(error);
 }
 
 std::string GetAutoSaveFileName(TEnumCalculations Calculation) {

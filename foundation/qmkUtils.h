@@ -64,8 +64,11 @@ std::string GetFluidDataFilename(TFluidType FluidType, bool IsUserFile);
 // Reads the data-path file into UserDataList, replaces the folder placeholders in its values
 // ("{INSTALLDIR}", "{PUBLICDOCUMENTSDIR}", "{APPLICATIONSUPPORTDIR}", in any letter case) and
 // drops a "datapath" entry that names no existing folder, with a message in ErrorText. Without
-// the file, UserDataList stays empty. Then creates the RecentFiles and AutoSaveFiles folders of
-// the data folder when they are missing (failures ignored). Never raises.
+// the file, UserDataList stays empty. The file may be UTF-8 with or without its byte-order mark,
+// UTF-16 with its mark, or Windows-1252; a file that is there but cannot be read or decoded
+// completely (a NUL included) is the "Failed to process user data file" error. Then creates the
+// RecentFiles and AutoSaveFiles folders of the data folder when they are missing (failures
+// ignored). Never raises.
 void LoadUserDataFile(bool& ErrorFlag, std::string& ErrorText);
 
 // 12 upper-case hexadecimal digits, the same on every start of the machine.
@@ -73,8 +76,9 @@ std::string GetMachineIdentifier();
 // "yyyymmddhhnnss" of the local time and two random 9-digit numbers: 32 characters.
 std::string GetRandomFileName();
 // True only when a probe file can be created, written and deleted in Folder. Never raises and
-// leaves no file behind.
-bool IsFolderWritable(const std::string& Folder);
+// leaves no file behind; the probe has a hidden name (".<random name>.tmp"). When it gives false,
+// Reason (when given) receives the system's reason (qmk::platform::SystemErrorText).
+bool IsFolderWritable(const std::string& Folder, std::string* Reason = nullptr);
 // The name of the automatic save of a calculation, without folder: the calculation's name, the
 // machine identifier and its extension ("Find Flow" + identifier + ".qmkf").
 std::string GetAutoSaveFileName(TEnumCalculations Calculation);

@@ -1,10 +1,12 @@
 #include "fuzz/qmkFuzzEntries.h"
+#include "fuzz/qmkFuzzEnvironment.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,92 +58,10 @@ std::atomic<FuzzFailureHandler> failureHandler{nullptr};
 
 // ---- Helpers -------------------------------------------------------------------------------
 
-std::string_view AsText(const std::uint8_t* data, std::size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
-
-// Splits off the first byte of the input as the target's choices; false for an empty input.
-bool TakeChoice(const std::uint8_t*& data, std::size_t& size, std::uint8_t& choice) {
-    if (size == 0) {
-        return false;
-    }
-    choice = data[0];
-    ++data;
-    --size;
-    return true;
-}
-
-// A folder of its own for this process, standing in for the program and data folders of the
-// readers that read a file by its name. Removed when the process ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        // In memory where the system has such a folder: the readers' files are rewritten with
-        // a flush to disk on every input.
-        const std::string name = "qmk-fuzz-" + std::to_string(::getpid());
-        std::error_code ec;
-        path_ = fs::path("/dev/shm") / name;
-        if (!fs::create_directories(path_ / "RecentFiles", ec)) {
-            fs::path base = fs::temp_directory_path(ec);
-            path_ = (ec ? fs::path("/tmp") : base) / name;
-            fs::create_directories(path_ / "RecentFiles", ec);
-        }
-        fs::create_directories(path_ / "FluidTables", ec);
-        // A fixed machine identifier: the recent-files list names its file after it.
-        WriteBytes(path_ / "machine-id", "0123456789abcdef0123456789abcdef\n");
-        fs::create_directories(path_ / "no-interfaces", ec);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-    static void WriteBytes(const fs::path& file, std::string_view bytes) {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        FuzzCheck(static_cast<bool>(out), "the scratch folder takes the input file");
-    }
-
-private:
-    fs::path path_;
-};
-
-const ScratchFolder& Scratch() {
-    static const ScratchFolder folder;
-    return folder;
-}
-
-// The program and data folder point at the scratch folder, dialogs are answered with their
-// default button and recorded, and the machine identifier is fixed, while the object lives.
-class ReaderEnvironment {
-public:
-    ReaderEnvironment()
-        : program_(Scratch().Path().string()),
-          machine_((Scratch().Path() / "machine-id").string(),
-                   (Scratch().Path() / "no-interfaces").string()),
-          installed_(dialogs_) {
-        dialogs_.AnswerUnscriptedWithDefaultButton(true);
-    }
-    const qmk::platform::ScriptedDialogService& Dialogs() const { return dialogs_; }
-
-private:
-    qmk::ScopedProgramFolder program_;
-    qmk::ScopedMachineIdentifierSources machine_;
-    qmk::platform::ScriptedDialogService dialogs_;
-    qmk::platform::ScopedDialogService installed_;
-};
-
 template <typename Save> std::string SavedBytes(Save save) {
     std::stringstream out(std::ios::in | std::ios::out | std::ios::binary);
     save(out);
     return out.str();
-}
-
-// Every text the engine holds is UTF-8, whatever bytes it was read from.
-void CheckUtf8(const std::string& text, const char* what) {
-    FuzzCheck(qmk::platform::SanitiseUtf8(text) == text, what);
 }
 
 bool HasLineBreak(const std::string& text) {
@@ -260,14 +180,21 @@ void FuzzStreamPrimitives(const std::uint8_t* data, std::size_t size) {
 
 // The bytes as a database text file: its lines, and the header read from the first of them.
 void FuzzFileHeader(const std::uint8_t* data, std::size_t size) {
-    const std::vector<std::string> lines = qmk::platform::DecodeAnsiText(AsText(data, size));
+    bool complete = false;
+    const std::vector<std::string> lines =
+        qmk::platform::DecodeAnsiText(AsText(data, size), &complete);
     for (const std::string& line : lines) {
         CheckUtf8(line, "a text line read is UTF-8");
-        FuzzCheck(line.find('\n') == std::string::npos, "a text line holds no line feed");
+        FuzzCheck(!HasLineBreak(line), "a text line holds no line end");
+        FuzzCheck(!complete || line.find('\0') == std::string::npos,
+                  "a text line of a complete read holds no NUL");
     }
-    // Lines without a line break inside them are written and read back unchanged.
-    if (std::none_of(lines.begin(), lines.end(), HasLineBreak)) {
-        FuzzCheck(qmk::platform::DecodeAnsiText(qmk::platform::EncodeAnsiText(lines)) == lines,
+    // The lines of a complete read are written and read back unchanged, completely.
+    if (complete) {
+        bool again = false;
+        FuzzCheck(qmk::platform::DecodeAnsiText(qmk::platform::EncodeAnsiText(lines), &again) ==
+                          lines &&
+                      again,
                   "text lines read back as written");
     }
 
@@ -1118,20 +1045,6 @@ void FuzzPipeDiameterSet(const std::uint8_t* data, std::size_t size) {
     FuzzCheck(rewriter.Lines() == writer.Lines(), "pipe lines read back as written");
 }
 
-// A small PipeTables folder: the nominal sizes and one material, both sound.
-constexpr const char* NominalSizesText =
-    "1.05~|~NominalSizes.qmpin~|~\r\n"
-    "Nominal Pipe Size~|~STD~|~0.001799213~|~6~|~6 mm~|~1/8\"~|~0.068110236~|~0.405511811~|~"
-    "0.245694614\r\n"
-    "Nominal Pipe Size~|~STD~|~0.001799213~|~8~|~8 mm~|~1/4\"~|~0.088188976~|~0.539370079~|~"
-    "0.425403782\r\n"
-    "Nominal Pipe Size~|~STD~|~0.001799213~|~50~|~50 mm~|~2\"~|~0.154~|~2.375~|~3.653\r\n";
-constexpr const char* MaterialText =
-    "1.05~|~PVC_Astm_Sch40.qmpi~|~\r\n"
-    "PVC~|~Sch 40~|~0.000059055~|~6~|~6 mm~|~1/8\"~|~0.068~|~0.405~|~0.043695164\r\n"
-    "PVC~|~Sch 40~|~0.000059055~|~8~|~8 mm~|~1/4\"~|~0.088~|~0.54~|~0.075843029\r\n"
-    "PVC~|~Sch 40~|~0.000059055~|~50~|~50 mm~|~2\"~|~0.154~|~2.375~|~0.762\r\n";
-
 // The first byte chooses which file of the PipeTables folder the rest of the input is: the
 // nominal-size file, a further standard material file, a user material file or the user sizes
 // of the sound material. The folder is then loaded as the pipe manager and the solver use it.
@@ -1141,10 +1054,7 @@ void FuzzPipeDatabase(const std::uint8_t* data, std::size_t size) {
         return;
     }
     ReaderEnvironment environment;
-    const fs::path folder = GetPipeTablesPath();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
+    const fs::path folder = FreshPipeTablesFolder();
     static constexpr std::array<const char*, 4> names = {"NominalSizes.qmpin", "Fuzz_Material.qmpi",
                                                          "UserMaterialFuzz.qmpi",
                                                          "PVC_Astm_Sch40.qmpiu"};
@@ -1258,6 +1168,13 @@ void FuzzCalculationFile(const std::uint8_t* data, std::size_t size) {
         std::string message;
         try {
             calculation.CalcResults(success, message, noSizes, noFittings, {}, {});
+            const TPipe& pipe = calculation.Pipe;
+            FuzzCheck(!success || (std::isfinite(calculation.PressureLoss_bar_a) &&
+                                   std::isfinite(pipe.TotalPressureLossWithElevationChange_Bar) &&
+                                   std::isfinite(pipe.Velocity_ms) && pipe.FlowType != "Too Large"),
+                      "a solved calculation has finite results");
+            FuzzCheck(success == message.empty(),
+                      "a failed solve says why, a solve that worked not");
         } catch (const EQuenmarkException&) {
             // The flow conversion refuses the stored flow; the main window reports it.
         }
@@ -1267,7 +1184,7 @@ void FuzzCalculationFile(const std::uint8_t* data, std::size_t size) {
     }
 }
 
-constexpr std::array<FuzzTarget, 19> Targets = {{
+constexpr std::array<FuzzTarget, 21> Targets = {{
     {"stream_primitives", FuzzStreamPrimitives, "the byte, integer, real and string readers"},
     {"file_header", FuzzFileHeader, "a database text file and its header line"},
     {"settings", FuzzSettings, "the configuration file"},
@@ -1287,6 +1204,8 @@ constexpr std::array<FuzzTarget, 19> Targets = {{
     {"pipe_diameter_set", FuzzPipeDiameterSet, "a standard or user pipe file"},
     {"pipe_database", FuzzPipeDatabase, "the PipeTables folder"},
     {"calculation_file", FuzzCalculationFile, "the calculation file"},
+    {"data_path", FuzzDataPath, "the data-path file"},
+    {"restore_materials", FuzzRestoreMaterials, "the standard pipe files, read and rewritten"},
 }};
 
 } // namespace

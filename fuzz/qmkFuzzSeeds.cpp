@@ -301,6 +301,23 @@ std::vector<std::string> LinesAfterHeader(const fs::path& file, std::size_t coun
     return lines;
 }
 
+// Data-path files as editors save them: UTF-8 with and without its mark, UTF-16 both ways round,
+// CR line ends, placeholders in any letter case.
+void DataPathSeeds() {
+    const std::string text = "language:fr\r\ndatapath:{InstallDir}Data\r\n";
+    WriteSeed("data_path", "utf-8", text);
+    WriteSeed("data_path", "utf-8-mark", "\xEF\xBB\xBF" + text);
+    WriteSeed("data_path", "cr", "DataPath:{PUBLICDOCUMENTSDIR}Quenmark\rother:a:b\r");
+    WriteSeed("data_path", "missing-folder", "datapath:/no/such/folder\ndatapath:Data\n");
+    for (const bool bigEndian : {false, true}) {
+        std::string wide = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char c : text) {
+            wide += bigEndian ? std::string(1, '\0') + c : std::string(1, c) + '\0';
+        }
+        WriteSeed("data_path", bigEndian ? "utf-16be" : "utf-16le", wide);
+    }
+}
+
 void FittingAndPipeSeeds(const fs::path& source) {
     const fs::path fittings = source / "data" / "FittingTables" / "Qmn_Fittings.qmfi";
     const std::vector<std::string> fittingLines = LinesAfterHeader(fittings, 40);
@@ -363,6 +380,11 @@ void FittingAndPipeSeeds(const fs::path& source) {
         WriteSeed("pipe_diameter_set", SeedName(table) + "-user-small", "\x0B" + text);
         WriteSeed("pipe_database", SeedName(table), "\x01" + text);
         WriteSeed("pipe_database", SeedName(table) + "-user-sizes", "\x03" + text);
+        // Marked deleted, so that restoring the standard materials reads and rewrites it.
+        std::string deleted = text;
+        deleted.insert(std::min(deleted.find_first_of("\r\n"), deleted.size()), "~|~Deleted");
+        WriteSeed("restore_materials", SeedName(table), std::string(1, '\0') + deleted);
+        WriteSeed("restore_materials", SeedName(table) + "-hidden", "\x01" + deleted);
     }
     WriteSeed("pipe_database", "user-material",
               "\x02"
@@ -409,6 +431,7 @@ int main(int argc, char** argv) {
     BlockSeeds();
     TextSeeds(source);
     FittingAndPipeSeeds(source);
+    DataPathSeeds();
 
     fs::remove_all(scratch);
     std::printf("qmk_fuzz_seeds: %d seeds in %s\n", written, outputRoot.c_str());

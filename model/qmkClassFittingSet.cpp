@@ -573,6 +573,8 @@ bool TFittingSet::ReadLines(qmk::platform::AnsiTextReader& F, TFittingFileType F
         e.FittingFileType = FileType;
         e.FittingPosition = EntryFitting;
     }
+    // A file that could not be read completely may hold fittings that are not in the set.
+    complete = complete && F.IsComplete();
     if (!complete) {
         Truncated_ = true;
     }

@@ -162,8 +162,9 @@ public:
 
     // Reads the standard fitting lines of an open text file into slots 1 on (quantity 0,
     // FittingFileOrvenda, EntryFitting) until the file ends or the set is full. Returns true
-    // when every line was read; false when lines were left out because the set was full (the
-    // set is then marked truncated). A line that cannot be read raises EFittingClass
+    // when every line was read; false when lines were left out because the set was full or the
+    // file could not be read completely (AnsiTextReader::IsComplete); the set is then marked
+    // truncated. A line that cannot be read raises EFittingClass
     // "Code -01: Error on line number <n>", n counting from the first line after the header;
     // the entries are then unchanged and the set marked as failed.
     bool LoadFromTextWithoutQuantity(qmk::platform::AnsiTextReader& F);

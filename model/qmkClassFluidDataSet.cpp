@@ -410,6 +410,9 @@ void TFluidDataSet::LoadFromText(qmk::platform::AnsiTextReader& F, FileKind Kind
     int slot = FluidCount_ + 1;
     int lineNumber = 0;
     std::string line;
+    if (!F.IsComplete()) {
+        ReadIncomplete_ = true;
+    }
     while (!F.AtEnd()) {
         if (slot > MaxFluidCount_) {
             ClearSlots(FluidCount_ + 1, MaxFluidCount_);

@@ -376,6 +376,8 @@ void TPipe::CalcPipeInfo(const TFluid& The_Fluid, TUnit CurrentUnitOfLength,
             FrictionFactor = 0;
             FlowType = "Too Large";
             PipeFrictionLoss_mHd_Fluid = TooLargeFrictionLoss_mHd;
+            // Nothing of an earlier evaluation may pass for this one's loss: no 0 bar result.
+            TotalPressureLossWithoutElevationChange_mHd = TooLargeFrictionLoss_mHd;
         } else {
             ReynoldsNumber = 1;
             FrictionFactor = 64;

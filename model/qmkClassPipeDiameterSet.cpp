@@ -201,6 +201,9 @@ bool TPipeDiameterSet::LoadFromText_DiameterData(qmk::platform::AnsiTextReader& 
                                                  const std::string& TheVersion) {
     const int malformedBefore = MalformedLineCount_;
     int i = PipeCount_ + 1;
+    if (!F.IsComplete()) {
+        ReadIncomplete_ = true;
+    }
     try {
         for (SkipBlankLines(F); !F.AtEnd(); SkipBlankLines(F)) {
             if (i > MaxPipeCount_) {
@@ -230,7 +233,7 @@ bool TPipeDiameterSet::LoadFromText_DiameterData(qmk::platform::AnsiTextReader& 
         return false;
     }
     PipeCount_ = i - 1;
-    return MalformedLineCount_ == malformedBefore;
+    return MalformedLineCount_ == malformedBefore && F.IsComplete();
 }
 
 bool TPipeDiameterSet::LoadUserPipes_DiameterData_FromText(qmk::platform::AnsiTextReader& F,
@@ -239,6 +242,9 @@ bool TPipeDiameterSet::LoadUserPipes_DiameterData_FromText(qmk::platform::AnsiTe
     const int malformedBefore = MalformedLineCount_;
     const std::size_t firstLine = F.LineNumber();
     int i = PipeCount_ + 1;
+    if (!F.IsComplete()) {
+        ReadIncomplete_ = true;
+    }
     try {
         for (SkipBlankLines(F); !F.AtEnd(); SkipBlankLines(F)) {
             if (i > MaxPipeCount_) {
@@ -258,5 +264,5 @@ bool TPipeDiameterSet::LoadUserPipes_DiameterData_FromText(qmk::platform::AnsiTe
             IntegerText(std::max<long long>(1, (long long)(F.LineNumber() - firstLine))));
     }
     PipeCount_ = i - 1;
-    return MalformedLineCount_ == malformedBefore;
+    return MalformedLineCount_ == malformedBefore && F.IsComplete();
 }

@@ -101,7 +101,8 @@ public:
     // after the entries, marked PipeFileOrvenda (resp. PipeFileUser). ThePath becomes each pipe's
     // PipeDataFilename; TheVersion is the header's version. Blank lines are passed over; a line
     // that cannot be parsed is skipped (counted in MalformedLineCount). Each returns true when
-    // it read every line of the file.
+    // it read every line of the file; a file that could not be read completely
+    // (AnsiTextReader::IsComplete) gives false and marks the read incomplete.
     //
     // Standard file: a line whose nominal size is below 1 (a material line) is not kept as an
     // entry, though its slot keeps the pipe until the next line is read into it. More sizes than

@@ -65,9 +65,10 @@ void TFittingDatabase::SaveUserFittings_ToText() const {
         header.SaveToText(writer);
         DatabaseSet_.SaveUserFittings_ToTextWithoutQuantity(writer);
         writer.Save(userFile);
-    } catch (const std::exception&) {
-        MessageDlg(Translate("Failed to save fitting") + ".", mtInformation, {mbOK}, mbOK,
-                   IgnoreDialogResult);
+    } catch (const std::exception& e) {
+        // The reason follows: which file, and what the system or the set refused.
+        MessageDlg(Translate("Failed to save fitting") + "." + "\r\r" + e.what(), mtInformation,
+                   {mbOK}, mbOK, IgnoreDialogResult);
     }
 }
 

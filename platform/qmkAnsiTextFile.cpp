@@ -16,6 +16,11 @@ namespace qmk::platform {
 namespace {
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view Utf16BigEndianMark = "\xFE\xFF";
+// A file longer than this without a single line end is no line file of the program: its line
+// ends are of a kind not known here, or it is no text at all.
+constexpr std::size_t MaxBytesWithoutLineEnd = 8 * 1024;
 
 // Windows-1252 bytes 80-9F; the five undefined bytes keep their C1 code points.
 constexpr std::array<char16_t, 32> Windows1252High = {
@@ -44,22 +49,41 @@ int ToWindows1252(char32_t codePoint) {
     return -1;
 }
 
-void SplitLines(std::string_view text, std::vector<std::string>& lines, const auto& appendDecoded) {
+// Splits UTF-8 text into lines at CR LF, LF alone and CR alone. A last line without a line end
+// still counts; a text that ends with a line end has no empty line after it. Returns whether the
+// text held any line end.
+bool SplitLines(std::string_view text, std::vector<std::string>& lines) {
+    bool anyLineEnd = false;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        const std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
-            end = text.size();
+            lines.emplace_back(text.substr(start));
+            break;
         }
-        if (end > start && text[end - 1] == '\r') {
-            --end;
-        }
-        std::string line;
-        appendDecoded(text.substr(start, end - start), line);
-        lines.push_back(std::move(line));
-        start = next;
+        anyLineEnd = true;
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
+    return anyLineEnd;
+}
+
+// UTF-16 in the byte order given; false when the bytes are no whole UTF-16 text (an odd count, a
+// lone surrogate), whose lost parts are then U+FFFD.
+bool DecodeUtf16(std::string_view bytes, bool bigEndian, std::string& text) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        units[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    text = Utf16ToUtf8(units);
+    const bool whole = Utf8ToUtf16(text) == units;
+    if (bytes.size() % 2 != 0) {
+        AppendUtf8(text, ReplacementCharacter); // the half of a code unit at the end
+        return false;
+    }
+    return whole;
 }
 
 std::string ReadWholeFile(const std::filesystem::path& file) {
@@ -99,22 +123,40 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
     return content;
 }
 
-} // namespace
-
-std::vector<std::string> DecodeAnsiText(std::string_view bytes) {
-    std::vector<std::string> lines;
-    if (bytes.starts_with(Utf8Mark)) {
-        SplitLines(bytes.substr(Utf8Mark.size()), lines,
-                   [](std::string_view raw, std::string& line) { line = SanitiseUtf8(raw); });
+std::vector<std::string> DecodeText(std::string_view bytes, bool* Complete, bool Utf8WithoutMark) {
+    std::string text;
+    bool decoded = true;
+    if (Utf8WithoutMark && !bytes.starts_with(Utf16LittleEndianMark) &&
+        !bytes.starts_with(Utf16BigEndianMark) && SanitiseUtf8(bytes) == bytes) {
+        text = bytes.substr(bytes.starts_with(Utf8Mark) ? Utf8Mark.size() : 0);
+    } else if (bytes.starts_with(Utf8Mark)) {
+        const std::string_view rest = bytes.substr(Utf8Mark.size());
+        text = SanitiseUtf8(rest);
+        decoded = text == rest;
+    } else if (bytes.starts_with(Utf16LittleEndianMark)) {
+        decoded = DecodeUtf16(bytes.substr(2), false, text);
+    } else if (bytes.starts_with(Utf16BigEndianMark)) {
+        decoded = DecodeUtf16(bytes.substr(2), true, text);
     } else {
-        SplitLines(bytes, lines, [](std::string_view raw, std::string& line) {
-            line.reserve(raw.size());
-            for (const char byte : raw) {
-                AppendUtf8(line, FromWindows1252(static_cast<unsigned char>(byte)));
-            }
-        });
+        text.reserve(bytes.size());
+        for (const char byte : bytes) {
+            AppendUtf8(text, FromWindows1252(static_cast<unsigned char>(byte)));
+        }
+    }
+    // No text field may hold a NUL: such a file is binary, or UTF-16 without its mark.
+    decoded = decoded && text.find('\0') == std::string::npos;
+    std::vector<std::string> lines;
+    const bool anyLineEnd = SplitLines(text, lines);
+    if (Complete != nullptr) {
+        *Complete = decoded && (anyLineEnd || bytes.size() <= MaxBytesWithoutLineEnd);
     }
     return lines;
+}
+
+} // namespace
+
+std::vector<std::string> DecodeAnsiText(std::string_view bytes, bool* Complete) {
+    return DecodeText(bytes, Complete, false);
 }
 
 std::string EncodeAnsiText(const std::vector<std::string>& lines) {
@@ -126,34 +168,56 @@ std::string EncodeAnsiText(const std::vector<std::string>& lines) {
             fits = ToWindows1252(DecodeUtf8(line, pos)) >= 0;
         }
     }
-    std::string out;
-    out.reserve(total + Utf8Mark.size());
-    if (!fits) {
-        out += Utf8Mark;
-    }
-    for (const auto& line : lines) {
-        for (std::size_t pos = 0; pos < line.size();) {
-            char32_t codePoint = DecodeUtf8(line, pos);
-            if (codePoint == '\r' || codePoint == '\n') {
-                codePoint = ' ';
-            }
-            if (fits) {
-                out += static_cast<char>(ToWindows1252(codePoint));
-            } else {
-                AppendUtf8(out, codePoint);
-            }
+    const auto encode = [&](bool windows1252) {
+        std::string out;
+        out.reserve(total + Utf8Mark.size());
+        if (!windows1252) {
+            out += Utf8Mark;
         }
-        out += "\r\n";
+        for (const auto& line : lines) {
+            for (std::size_t pos = 0; pos < line.size();) {
+                char32_t codePoint = DecodeUtf8(line, pos);
+                if (codePoint == '\r' || codePoint == '\n' || codePoint == 0) {
+                    codePoint = ' ';
+                }
+                if (windows1252) {
+                    out += static_cast<char>(ToWindows1252(codePoint));
+                } else {
+                    AppendUtf8(out, codePoint);
+                }
+            }
+            out += "\r\n";
+        }
+        return out;
+    };
+    if (fits) {
+        // Windows-1252 text that starts with the bytes of a byte-order mark would be read in
+        // that encoding: such text goes as UTF-8 with its mark.
+        std::string out = encode(true);
+        if (!out.starts_with(Utf8Mark) && !out.starts_with(Utf16LittleEndianMark) &&
+            !out.starts_with(Utf16BigEndianMark)) {
+            return out;
+        }
     }
-    return out;
+    return encode(false);
 }
 
-std::vector<std::string> ReadAnsiTextFile(const std::filesystem::path& file) {
-    return DecodeAnsiText(ReadWholeFile(file));
+std::vector<std::string> ReadAnsiTextFile(const std::filesystem::path& file, bool* Complete) {
+    return DecodeText(ReadWholeFile(file), Complete, false);
+}
+
+std::vector<std::string> ReadTextFile(const std::filesystem::path& file, bool* Complete) {
+    return DecodeText(ReadWholeFile(file), Complete, true);
 }
 
 void WriteAnsiTextFile(const std::filesystem::path& file, const std::vector<std::string>& lines) {
     SafeReplaceFile(file, EncodeAnsiText(lines));
+}
+
+AnsiTextReader AnsiTextReader::Open(const std::filesystem::path& file) {
+    bool complete = true;
+    std::vector<std::string> lines = ReadAnsiTextFile(file, &complete);
+    return AnsiTextReader(std::move(lines), complete);
 }
 
 std::string AnsiTextReader::ReadLine() {

@@ -1,7 +1,10 @@
 #include "platform/qmkSafeFile.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <random>
@@ -9,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,13 +22,41 @@ namespace qmk::platform {
 
 namespace {
 
+// The fault a test asked for: the step (-1 for none) and its error.
+std::atomic<int> gFaultStep{-1};
+std::atomic<int> gFaultError{0};
+
+// The error a test injects at `step`, 0 when none.
+int InjectedError(SafeFileStep step) {
+    return gFaultStep.load() == static_cast<int>(step) ? gFaultError.load() : 0;
+}
+
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& file, int error) {
     std::string message = what + " \"" + file.string() + "\"";
     if (error != 0) {
         message += ": ";
-        message += std::strerror(error);
+        message += SystemErrorText(error);
     }
     throw EInputOutputError(message);
+}
+
+// The prefix of the temporaries of a target, and whether `name` is one of them.
+std::string TemporaryPrefix(const std::string& targetName) {
+    // Keep the temporary's name within the usual 255-byte limit of a file name.
+    return "." + targetName.substr(0, 200) + ".tmp-";
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + 8 || !name.starts_with(prefix)) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // An output buffer over a file descriptor that remembers the first write error.
@@ -72,6 +105,10 @@ private:
         if (error_ != 0) {
             return false;
         }
+        if (const int injected = InjectedError(SafeFileStep::Write); injected != 0 && count > 0) {
+            error_ = injected;
+            return false;
+        }
         while (count > 0) {
             const ssize_t written = ::write(descriptor_, data, count);
             if (written < 0) {
@@ -92,15 +129,17 @@ private:
     int error_ = 0;
 };
 
-// The temporary file until it has been renamed over the target: closed and removed unless
-// committed.
+// The temporary file, locked while it lives: closed when it goes, and removed unless committed
+// (renamed over the target).
 class TemporaryFile {
 public:
     TemporaryFile(const std::filesystem::path& folder, const std::string& targetName,
                   const std::filesystem::path& target) {
+        if (const int injected = InjectedError(SafeFileStep::CreateTemporary); injected != 0) {
+            Fail("Cannot create a temporary file to save", target, injected);
+        }
         std::random_device random;
-        // Keep the temporary's name within the usual 255-byte limit of a file name.
-        const std::string base = "." + targetName.substr(0, 200) + ".tmp-";
+        const std::string base = TemporaryPrefix(targetName);
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::array<char, 9> suffix{};
             const unsigned value = random();
@@ -109,22 +148,34 @@ public:
             }
             path_ = folder / (base + suffix.data());
             descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (descriptor_ >= 0) {
+            if (descriptor_ < 0) {
+                if (errno != EEXIST) {
+                    Fail("Cannot create a temporary file to save", target, errno);
+                }
+                continue;
+            }
+            // The lock tells the saves of other processes that this temporary is alive. Another
+            // save may have taken the name for a stale one between the open and the lock: then
+            // the name no longer leads to this file, and a new name is tried.
+            struct stat opened {};
+            struct stat named {};
+            if (::flock(descriptor_, LOCK_EX) == 0 && ::fstat(descriptor_, &opened) == 0 &&
+                ::lstat(path_.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+                opened.st_dev == named.st_dev) {
                 return;
             }
-            if (errno != EEXIST) {
-                Fail("Cannot create a temporary file to save", target, errno);
-            }
+            ::close(descriptor_);
+            descriptor_ = -1;
         }
         Fail("Cannot create a temporary file to save", target, EEXIST);
     }
 
     ~TemporaryFile() {
+        if (!committed_ && !path_.empty()) {
+            ::unlink(path_.c_str());
+        }
         if (descriptor_ >= 0) {
             ::close(descriptor_);
-        }
-        if (!committed_) {
-            ::unlink(path_.c_str());
         }
     }
 
@@ -134,13 +185,6 @@ public:
     int Descriptor() const { return descriptor_; }
     const std::filesystem::path& Path() const { return path_; }
 
-    // Closes the descriptor; returns the error of close, 0 when it succeeded.
-    int Close() {
-        const int result = ::close(descriptor_);
-        descriptor_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-
     void Commit() { committed_ = true; }
 
 private:
@@ -149,16 +193,62 @@ private:
     bool committed_ = false;
 };
 
-// The file that is really replaced: the target itself or, for a symbolic link, what it points to.
+// The file that is really replaced: the target itself or, for a symbolic link, the file it
+// points to in the end. A link that leads to no file or into a loop is refused.
 std::filesystem::path ResolveTarget(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(file, error)) {
-        const auto resolved = std::filesystem::weakly_canonical(file, error);
-        if (!error) {
-            return resolved;
+    struct stat link {};
+    if (::lstat(file.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        return file;
+    }
+    char* resolved = ::realpath(file.c_str(), nullptr);
+    if (resolved == nullptr) {
+        const int error = errno;
+        if (error == ELOOP) {
+            Fail("Cannot save over the symbolic link", file, error);
+        }
+        if (error == ENOENT) {
+            throw EInputOutputError("Cannot save over the symbolic link \"" + file.string() +
+                                    "\": it points to no existing file");
+        }
+        Fail("Cannot save over the symbolic link", file, error);
+    }
+    std::filesystem::path target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+// Removes the temporaries of `targetName` in `folder` that no live save holds: those a process
+// left when it was killed while saving. Failures are of no consequence here.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& targetName) {
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) {
+        return;
+    }
+    const std::string prefix = TemporaryPrefix(targetName);
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(directory)) {
+        if (IsTemporaryName(entry->d_name, prefix)) {
+            stale.emplace_back(entry->d_name);
         }
     }
-    return file;
+    ::closedir(directory);
+    for (const std::string& name : stale) {
+        const std::filesystem::path path = folder / name;
+        // A temporary takes the permission bits of its target: one may be write-only.
+        int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (descriptor < 0 && errno == EACCES) {
+            descriptor = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        }
+        if (descriptor < 0) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+        ::close(descriptor);
+    }
 }
 
 void FlushFolder(const std::filesystem::path& folder) {
@@ -188,30 +278,63 @@ void SafeReplaceFile(const std::filesystem::path& file, const SafeFileWriter& wr
     if (exists && S_ISDIR(existing.st_mode)) {
         Fail("Cannot save", file, EISDIR);
     }
+    if (exists && !S_ISREG(existing.st_mode)) {
+        throw EInputOutputError("Cannot save \"" + file.string() + "\": it is no regular file");
+    }
+    // A read-only file stays, also for the superuser, whom the system would let write it.
+    if (exists) {
+        int refusal = (existing.st_mode & 0222) == 0 ? EACCES : 0;
+        if (refusal == 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+            (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            refusal = errno;
+        }
+        if (refusal != 0) {
+            throw EInputOutputError("Cannot save \"" + file.string() +
+                                    "\": the file is read-only (" + SystemErrorText(refusal) + ")");
+        }
+    }
 
+    RemoveStaleTemporaries(folder, target.filename().string());
     TemporaryFile temporary(folder, target.filename().string(), file);
     if (exists) {
-        // Keep the permissions of the file being replaced; a failure here costs nothing worse
-        // than the default permissions.
+        // Keep the owner and group where the process may set them (the superuser may, others
+        // at most the group), then the permission bits, which a change of owner may clear.
+        // A failure here costs nothing worse than the process's own owner and the default bits.
+        if (::fchown(temporary.Descriptor(), existing.st_uid, existing.st_gid) != 0) {
+            [[maybe_unused]] const int ignored =
+                ::fchown(temporary.Descriptor(), static_cast<uid_t>(-1), existing.st_gid);
+        }
         ::fchmod(temporary.Descriptor(), existing.st_mode & 07777);
     }
 
     DescriptorBuffer buffer(temporary.Descriptor());
     std::ostream stream(&buffer);
-    writer(stream);
-    stream.flush();
+    try {
+        writer(stream);
+        stream.flush();
+    } catch (...) {
+        // The writer's stream failed because the system refused its bytes: say so, and why.
+        if (buffer.Error() != 0) {
+            Fail("Cannot write", file, buffer.Error());
+        }
+        throw;
+    }
     if (!stream || buffer.Error() != 0) {
         Fail("Cannot write", file, buffer.Error());
+    }
+    if (const int injected = InjectedError(SafeFileStep::Flush); injected != 0) {
+        Fail("Cannot write", file, injected);
     }
     if (::fsync(temporary.Descriptor()) != 0) {
         Fail("Cannot write", file, errno);
     }
-    if (const int error = temporary.Close(); error != 0) {
-        Fail("Cannot write", file, error);
+    if (const int injected = InjectedError(SafeFileStep::Rename); injected != 0) {
+        Fail("Cannot replace", file, injected);
     }
     if (::rename(temporary.Path().c_str(), target.c_str()) != 0) {
         Fail("Cannot replace", file, errno);
     }
+    // The temporary's lock goes with its descriptor, after its name has become the target's.
     temporary.Commit();
     FlushFolder(folder);
 }
@@ -220,6 +343,32 @@ void SafeReplaceFile(const std::filesystem::path& file, std::string_view content
     SafeReplaceFile(file, [content](std::ostream& stream) {
         stream.write(content.data(), static_cast<std::streamsize>(content.size()));
     });
+}
+
+std::string SystemErrorText(int error) {
+    const std::string text = std::strerror(error);
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return text + " (the disk is full)";
+    case EACCES:
+    case EPERM:
+        return text + " (no permission to write there)";
+    case EROFS:
+        return text + " (the file system is read-only)";
+    default:
+        return text;
+    }
+}
+
+ScopedSafeFileFault::ScopedSafeFileFault(SafeFileStep step, int error) {
+    gFaultError = error;
+    gFaultStep = static_cast<int>(step);
+}
+
+ScopedSafeFileFault::~ScopedSafeFileFault() {
+    gFaultStep = -1;
+    gFaultError = 0;
 }
 
 } // namespace qmk::platform

@@ -1,24 +1,32 @@
 // Safe replacement of a file: the one way the program rewrites any file it keeps.
 //
-// The new content goes to a temporary file in the target's folder; that file is flushed to disk
-// (fsync), renamed over the target in one step, and the folder is flushed too. Readers therefore
-// see either the old file or the complete new one, never a half-written file, also after a crash
-// or a full disk.
+// The new content goes to a temporary file in the target's folder (".<name>.tmp-<8 hex digits>");
+// that file is flushed to disk (fsync), renamed over the target in one step, and the folder is
+// flushed too. Readers therefore see either the old file or the complete new one, never a
+// half-written file, also after a crash or a full disk. A temporary left by a process that was
+// killed while saving the same target is removed by the next save of that target (a save in
+// progress holds a lock on its temporary, so one process never removes another's live one).
+//
+// The file replaced keeps what it was: its permission bits and, where the process may set them
+// (as the superuser), its owner and group; a new file gets the usual bits (0666 less the umask).
+// A target that is a symbolic link has the file it points to replaced and the link stays; a
+// link that points to no file (dangling) or to itself through others (a loop) is an error and
+// stays as it is. A file that nobody may write (no write permission bit), or that this process
+// may not write, is not replaced: the superuser does not overwrite a read-only file either.
 //
 // Errors: on any failure the target stays exactly as it was, the temporary file is removed and
 // the caller gets an exception:
 // - qmk::platform::EInputOutputError when the system refuses a step (the folder is missing or
-//   read-only, the disk is full, the target is a folder, the stream was left failed), with a
-//   message naming the file and the system's reason;
-// - whatever the writer callback throws, passed on unchanged.
-//
-// A target that is a symbolic link has the file it points to replaced; the link stays. An existing
-// target's permission bits are kept; a new file gets the usual ones (0666 less the umask).
+//   read-only, the disk is full, the target is a folder or read-only, the stream was left
+//   failed), with a message naming the file and the system's reason (SystemErrorText); a writer
+//   whose stream failed because the system refused the bytes gets this one in place of its own;
+// - whatever else the writer callback throws, passed on unchanged.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 #include "platform/qmkInputOutputError.h"
@@ -32,5 +40,23 @@ void SafeReplaceFile(const std::filesystem::path& file, std::string_view content
 // write errors through its state (badbit); a failed stream after the writer returns is a failure.
 using SafeFileWriter = std::function<void(std::ostream& stream)>;
 void SafeReplaceFile(const std::filesystem::path& file, const SafeFileWriter& writer);
+
+// The system's text of an error number with, where it is not plain, what it means for a save:
+// "No space left on device (the disk is full)", "Permission denied (no permission to write
+// there)", "Read-only file system (the file system is read-only)".
+std::string SystemErrorText(int error);
+
+// The steps of a save at which a test may make the system refuse.
+enum class SafeFileStep { CreateTemporary, Write, Flush, Rename };
+
+// For tests: while the object lives, every save fails at `step` with the system error `error`, as
+// if the system had refused it there (ENOSPC at Write: a full disk).
+class ScopedSafeFileFault {
+public:
+    ScopedSafeFileFault(SafeFileStep step, int error);
+    ~ScopedSafeFileFault();
+    ScopedSafeFileFault(const ScopedSafeFileFault&) = delete;
+    ScopedSafeFileFault& operator=(const ScopedSafeFileFault&) = delete;
+};
 
 } // namespace qmk::platform

@@ -13,6 +13,7 @@
 #include "foundation/qmkGlobals.h"
 #include "model/qmkClassPipeDiameterSet.h"
 #include "model/qmkClassPipeNominalSizeSet.h"
+#include "support/qmkTestSupport.h"
 
 namespace {
 
@@ -447,4 +448,79 @@ TEST(CalculationValidation, MaximumFlowBeforeTheSonicCondition) {
     c.PressureLossAtSonicCondition_bar_a = 1.5;
     c.GetSonicConditionMaximumFlowString(text);
     EXPECT_EQ(text, "\r\rThis would create a pressure drop of:\r1.500000 bar");
+}
+
+// ---- Inputs no solve can take -------------------------------------------------------------------
+
+// Calculation files with values the panels refuse on entry: loaded, they fail to solve with a
+// message that names the fault, never with a result.
+TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
+    struct Case {
+        const char* what;
+        TEnumCalculations kind;
+        void (*spoil)(TCalculation&);
+        const char* message; // a line the message must hold
+    };
+    const Case cases[] = {
+        {"no diameter", CalculationFindPressure,
+         [](TCalculation& c) { c.Pipe.InnerDiameter_m = 0; },
+         "The internal diameter of the pipe must be greater than zero."},
+        {"a negative diameter", CalculationFindLength,
+         [](TCalculation& c) { c.Pipe.InnerDiameter_m = -0.1; },
+         "The internal diameter of the pipe must be greater than zero."},
+        {"a negative length", CalculationFindFlow, [](TCalculation& c) { c.Pipe.Length_m = -5; },
+         "The length of the pipe must be greater than zero."},
+        {"no length", CalculationFindDiameter, [](TCalculation& c) { c.Pipe.Length_m = 0; },
+         "The length of the pipe must be greater than zero."},
+        {"a negative roughness", CalculationFindPressure,
+         [](TCalculation& c) { c.Pipe.InnerRoughness_m = -1e-5; },
+         "The internal roughness of the pipe must not be negative."},
+        {"a negative K", CalculationFindPressure,
+         [](TCalculation& c) { c.Pipe.FittingSet.GetFitting(1).KValue = -0.5; },
+         "The K value of a fitting must not be negative: LR90 bend."},
+        {"a negative quantity", CalculationFindPressure,
+         [](TCalculation& c) { c.Pipe.FittingSet.UpdateFittingQuantity(1, -2); },
+         "The quantity of a fitting must not be negative: LR90 bend."},
+        {"no viscosity: an infinite Reynolds number", CalculationFindPressure,
+         [](TCalculation& c) { c.Fluid.centipoise = 0; },
+         "The viscosity of the fluid must be greater than zero."},
+        {"an infinite flow", CalculationFindPressure,
+         [](TCalculation& c) { c.UncompressedFlow_m3s = INFINITY; }, "Invalid Flow."},
+        {"a loss that is not a number", CalculationFindFlow,
+         [](TCalculation& c) { c.PressureLoss_bar_a = NaN; }, "Invalid Pressure Loss."},
+        {"an infinite velocity", CalculationFindPressure,
+         [](TCalculation& c) { c.Pipe.InnerDiameter_m = 1e-200; }, "Invalid Velocity."},
+    };
+    qmk::test::TempDir dir;
+    const TPipeNominalSizeSet noSizes(1, 1);
+    const TFittingSet noFittings(1);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TCalculation c(test.kind);
+        c.Fluid.SetToWater();
+        c.Pipe.InnerDiameter_m = 0.1;
+        c.Pipe.Length_m = 100;
+        c.Pipe.InnerRoughness_m = 4.57e-5;
+        c.Pipe.FittingSet.AddFitting(Fitting(0, "LR90", "", 0.3), 2, EntryFitting);
+        bool zOk = true, densityOk = true;
+        std::string message;
+        c.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(message, zOk, densityOk);
+        c.SetAllFlowRateValues(0.01, unt_m3_sec, VolumeFlow);
+        c.PressureLoss_bar_a = 0.5;
+        bool success = false;
+        c.CalcResults(success, message, noSizes, noFittings, nullptr, nullptr);
+        ASSERT_TRUE(success) << message; // the sound line solves
+
+        test.spoil(c);
+        const std::string file = (dir / "absurd.qmkp").string();
+        c.SaveToFile(file);
+        TCalculation loaded(test.kind);
+        bool versionError = false;
+        std::string versionMessage;
+        ASSERT_TRUE(loaded.LoadFromFile(file, versionError, versionMessage));
+        loaded.CalcResults(success, message, noSizes, noFittings, nullptr, nullptr);
+        EXPECT_FALSE(success);
+        EXPECT_NE(message.find(test.message), std::string::npos) << message;
+        EXPECT_TRUE(message.ends_with("Please verify the input values.")) << message;
+    }
 }

@@ -394,27 +394,34 @@ TEST(CalculationSolverFailures, InvalidResultsNameEachQuantityThatIsNotANumber) 
 
     c.Pipe.Velocity_ms = std::nan("");
     c.Pipe.FrictionFactor = std::nan("");
-    c.Pipe.TotalPressureLossWithElevationChange_Bar = INFINITY; // infinities pass
+    c.Pipe.TotalPressureLossWithElevationChange_Bar = -INFINITY; // no result either
     c.CheckForInvalidPipeResults(invalid, lines);
     EXPECT_TRUE(invalid);
-    EXPECT_EQ(lines, "Invalid Velocity.\rInvalid Friction Factor.");
+    EXPECT_EQ(lines, "Invalid Velocity.\rInvalid Friction Factor.\rInvalid Pressure Loss.");
+
+    // A velocity beyond any physical one, whatever the other fields hold.
+    TCalculation tooFast(CalculationFindPressure);
+    tooFast.Pipe.FlowType = "Too Large";
+    tooFast.CheckForInvalidPipeResults(invalid, lines);
+    EXPECT_TRUE(invalid);
+    EXPECT_EQ(lines, "Invalid Velocity.");
 }
 
 TEST(CalculationSolverFailures, AnEvaluationWithoutNumbersNamesThemInItsMessage) {
     TCalculation c(CalculationFindPressure);
     Prepare(c, TWaterLine{});
     c.SetAllFlowRateValues(0.02, unt_m3_sec, VolumeFlow);
-    c.Pipe.InnerRoughness_m = std::nan("");
+    // A diameter whose flow area is below the smallest double: an infinite velocity.
+    c.Pipe.InnerDiameter_m = 1e-200;
     bool success = true;
     std::string msg;
     Solve(c, success, msg);
     EXPECT_FALSE(success);
-    EXPECT_EQ(msg, "Cannot calculate the pressure drop.\r\rInvalid Friction Factor.\rInvalid "
-                   "Friction Loss.\rInvalid Pressure Loss.\r\rPlease "
+    EXPECT_EQ(msg, "Cannot calculate the pressure drop.\r\rInvalid Velocity.\r\rPlease "
                    "verify the input values.");
 
     // An exception inside the evaluation (a length unit that is no length) is a failure too.
-    c.Pipe.InnerRoughness_m = 4.57e-5;
+    c.Pipe.InnerDiameter_m = TWaterLine{}.D;
     c.LengthUnit = unt_kg_sec;
     Solve(c, success, msg);
     EXPECT_FALSE(success);

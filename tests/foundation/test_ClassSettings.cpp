@@ -1,13 +1,16 @@
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkUtils.h"
+#include "platform/qmkSafeFile.h"
 #include "platform/qmkScriptedDialogs.h"
 #include "support/qmkTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -296,8 +299,9 @@ TEST_F(ConfigFile, UnwritableFolderIsReportedAndNothingWritten) {
     TSettings().SaveConfig();
     ASSERT_EQ(dialogs_.Dialogs().size(), 1u);
     const auto& shown = dialogs_.Dialogs()[0];
-    EXPECT_EQ(shown.Text,
-              "Failed to save configuration.\r\rUnable to write to directory:\r\r" + folder);
+    // The system's reason follows the folder.
+    EXPECT_EQ(shown.Text, "Failed to save configuration.\r\rUnable to write to directory:\r\r" +
+                              folder + "\r\rNot a directory");
     EXPECT_EQ(shown.Type, mtError);
     EXPECT_EQ(shown.Buttons, TMsgDlgButtons{mbOK});
 }
@@ -307,7 +311,50 @@ TEST_F(ConfigFile, FailedWriteIsReportedAndKeepsTheOldFile) {
     dialogs_.Answer(mrOk);
     TSettings().SaveConfig();
     ASSERT_EQ(dialogs_.Dialogs().size(), 1u);
-    EXPECT_EQ(dialogs_.Dialogs()[0].Text,
-              "Failed to save configuration.\r\r" + ConfigPath().string());
+    EXPECT_EQ(dialogs_.Dialogs()[0].Text, "Failed to save configuration.\r\rCannot save \"" +
+                                              ConfigPath().string() + "\": Is a directory");
     EXPECT_TRUE(fs::is_directory(ConfigPath() / "occupied"));
+}
+
+// The stream primitives of the configuration fail on a full disk: the message says which file
+// and why.
+TEST_F(ConfigFile, FullDiskIsReportedWithItsReason) {
+    dialogs_.Answer(mrOk);
+    qmk::platform::ScopedSafeFileFault full(qmk::platform::SafeFileStep::Write, ENOSPC);
+    TSettings().SaveConfig();
+    ASSERT_EQ(dialogs_.Dialogs().size(), 1u);
+    EXPECT_EQ(dialogs_.Dialogs()[0].Text, "Failed to save configuration.\r\rCannot write \"" +
+                                              TSettings::GetConfigFilename() +
+                                              "\": No space left on device (the disk is full)");
+}
+
+// A data folder on a full file system: the probe of the folder fails, and the message says why.
+TEST_F(ConfigFile, FullFileSystemIsReportedWithItsReason) {
+    std::string whyNot;
+    const auto failed = qmk::test::RunWithPrivateMount(
+        dir_.path(), {qmk::test::PrivateMount::SmallTmpfs, 64 * 1024}, whyNot,
+        [&]() -> std::string {
+            // Fill the file system to its last byte.
+            std::string filler(4096, 'x');
+            {
+                std::ofstream out(dir_ / "filler", std::ios::binary);
+                while (out.write(filler.data(), static_cast<std::streamsize>(filler.size()))) {
+                }
+            }
+            dialogs_.Answer(mrOk);
+            TSettings().SaveConfig();
+            if (dialogs_.Dialogs().size() != 1) {
+                return "dialogs shown: " + std::to_string(dialogs_.Dialogs().size());
+            }
+            const std::string& text = dialogs_.Dialogs()[0].Text;
+            return text.find("Failed to save configuration.") == 0 &&
+                           text.find("(the disk is full)") != std::string::npos
+                       ? ""
+                       : "message: " + text;
+        });
+    if (!failed) {
+        GTEST_SKIP() << "a full file system not tested (an injected one is): " << whyNot;
+    }
+    EXPECT_EQ(*failed, "");
+    EXPECT_FALSE(fs::exists(ConfigPath()));
 }

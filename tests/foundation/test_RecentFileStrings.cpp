@@ -181,6 +181,7 @@ TEST_F(RecentFileStrings, StoredCountIsClampedAndMissingLinesAreEmpty) {
         {"9\r\n/a\r\n/b\r\n/c\r\n/d\r\n/e\r\n", {"/a", "/b", "/c", "/d"}},
         {"99999999999999999999\r\n/a\r\n", {"/a", "", "", ""}},
         {" 1 \n/a\n", {"/a"}},
+        {"2\r/a\r/b\r", {"/a", "/b"}}, // CR alone ends a line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -219,4 +220,17 @@ TEST_F(RecentFileStrings, FailuresWarnAndChangeNothingOnDisk) {
     EXPECT_EQ(Entries(list), std::vector<std::string>{"/kept.qmkp"});
 
     EXPECT_THROW(list.SaveFile(), qmk::platform::EInputOutputError);
+}
+
+// A list's file that cannot be read completely warns and is never written over.
+TEST_F(RecentFileStrings, AFileReadIncompletelyIsNotWrittenOver) {
+    const std::string damaged("2\r\n/a\0b\r\n/c\r\n", 15);
+    WriteFileText(ListFile(), damaged);
+    TRecentFileStrings list("RecentFiles.txt", 4, 50);
+    dialogs_.Answer(mrOk, "Could not access the the selected recent file");
+    list.LoadFile();
+    EXPECT_EQ(list.RecentFileCount(), 0);
+    list.AddFileString("/new.qmkp");
+    list.SaveFile();
+    EXPECT_EQ(ReadFileText(ListFile()), damaged);
 }

@@ -145,6 +145,54 @@ TEST_F(DataFolder, UnreadableDataPathFileIsReportedAndIgnored) {
     EXPECT_EQ(GetDataPath(), Program());
 }
 
+// The data-path file as any editor may save it; what cannot be read is reported, never ignored.
+TEST_F(DataFolder, DataPathFileInEveryEncoding) {
+    using namespace std::string_literals;
+    fs::create_directory(dir_ / "D\xC3\xA4ta"); // "Däta"
+    const auto utf16 = [](const std::string& ascii, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char c : ascii) {
+            bytes += bigEndian ? "\0"s + c : c + "\0"s;
+        }
+        return bytes;
+    };
+    const std::string ascii = "language:fr\rdatapath:{INSTALLDIR}Data\r\n";
+    fs::create_directory(dir_ / "Data");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string dataPath;
+    };
+    for (const Case& c : {
+             Case{"UTF-16LE", utf16(ascii, false), Program() + "Data/"},
+             Case{"UTF-16BE", utf16(ascii, true), Program() + "Data/"},
+             Case{"UTF-8", "datapath:{INSTALLDIR}D\xC3\xA4ta\n", Program() + "D\xC3\xA4ta/"},
+             Case{"UTF-8 with its mark",
+                  "\xEF\xBB\xBF"
+                  "datapath:{INSTALLDIR}D\xC3\xA4ta",
+                  Program() + "D\xC3\xA4ta/"},
+             Case{"Windows-1252", "datapath:{INSTALLDIR}D\xE4ta\r\n", Program() + "D\xC3\xA4ta/"},
+         }) {
+        SCOPED_TRACE(c.what);
+        WriteDataPathFile(c.bytes);
+        EXPECT_EQ(Load(), "");
+        EXPECT_EQ(GetDataPath(), c.dataPath);
+    }
+
+    const std::string failed =
+        "Failed to process user data file:\r\r" + Program() + "quenmarkdata.ini";
+    for (const std::string& bytes : {
+             utf16(ascii, false).substr(2),        // UTF-16 without its mark
+             "datapath:{INSTALLDIR}Data\0/x\r\n"s, // a NUL in a folder name
+             utf16(ascii, false) + "\x41",         // half a UTF-16 character
+         }) {
+        WriteDataPathFile(bytes);
+        EXPECT_EQ(Load(), failed);
+        EXPECT_EQ(UserDataList.Count(), 0u);
+        EXPECT_EQ(GetDataPath(), Program());
+    }
+}
+
 TEST(Utils, MachineIdentifierSourcesInOrder) {
     TempDir dir;
     // Hardware interfaces have a "device" entry; a bridge has none and may change its address.
@@ -246,6 +294,9 @@ TEST(Utils, FolderWritableProbeLeavesNothingBehind) {
     WriteFileText(dir / "file", "x");
     // Unwritable even for the superuser: a folder under a regular file.
     EXPECT_FALSE(IsFolderWritable((dir / "file" / "sub").string()));
+    std::string reason;
+    EXPECT_FALSE(IsFolderWritable((dir / "file" / "sub").string(), &reason));
+    EXPECT_EQ(reason, "Not a directory");
     EXPECT_FALSE(IsFolderWritable((dir / "missing").string()));
     EXPECT_FALSE(IsFolderWritable(""));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);

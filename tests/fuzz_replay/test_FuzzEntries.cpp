@@ -63,7 +63,10 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 
 TEST_P(FuzzReplay, KeptInputsPassTheChecks) {
     const FuzzTarget& target = GetParam();
-    for (const fs::path& file : FilesIn(qmk::test::FixturesDir() / "fuzz" / target.Name)) {
+    const std::vector<fs::path> files = FilesIn(qmk::test::FixturesDir() / "fuzz" / target.Name);
+    EXPECT_FALSE(files.empty()) << "keep at least one input of " << target.Name
+                                << ", so that its replay replays something";
+    for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         Replay(target, qmk::test::ReadFileBytes(file), file.filename().string());
     }

@@ -553,3 +553,16 @@ TEST(FittingSet, ShippedStandardFileReadsWholeAndWritesBackUnchanged) {
         ASSERT_EQ(a.KValue, b.KValue) << a.Description;
     }
 }
+
+// A file read only in part (here UTF-16 without its mark) leaves the set unwritable.
+TEST(FittingSet, AFileReadIncompletelyBlocksWriting) {
+    TFittingSet set(50);
+    AnsiTextReader partial({"25~|~3~|~LR90~|~25 mm~|~1\"~|~Mine~|~0.45"}, false);
+    EXPECT_FALSE(set.LoadFromTextWithoutQuantity(partial));
+    EXPECT_EQ(set.FittingCount(), 1);
+    EXPECT_FALSE(set.CanSaveToText());
+    AnsiTextWriter writer;
+    EXPECT_EQ(ErrorOf([&] { set.SaveToTextWithoutQuantity(writer); }),
+              "Code -03: Could not save file.");
+    EXPECT_TRUE(writer.Lines().empty());
+}

@@ -1,5 +1,6 @@
 #include "model/qmkClassFluidDataSet.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "foundation/qmkUtils.h"
 #include "platform/qmkAnsiTextFile.h"
 #include "platform/qmkLocale.h"
+#include "platform/qmkSafeFile.h"
 #include "platform/qmkScriptedDialogs.h"
 #include "support/qmkTestSupport.h"
 
@@ -309,4 +311,45 @@ TEST_F(FluidDataSetFiles, ShippedDatabasesReadWholeAndRewriteUnchanged) {
     liquids.LoadFluidDataFile((DataDir() / "FluidTables" / "qmn_Liquids.qmli").string(), header);
     liquids.SortFluidDataSet(true);
     EXPECT_GT(liquids.FindEntryNameIDAndTemperaturePressure("Water", 293.15, 0.0, false), 0);
+}
+
+// A file whose lines end in CR alone reads whole and is rewritten whole; one that cannot be read
+// completely is never written back, so the fluids it holds are not lost.
+TEST_F(FluidDataSetFiles, CrLineEndsReadWholeAndIncompleteReadsAreNeverRewritten) {
+    std::string text = ReadFileText(FixturesDir() / "fluids" / "qmn_Liquids.qmli");
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
+        text.erase(at + 1, 1);
+    }
+    const std::string file = GetFluidDataFilename(FluidTypeLiquid, false);
+    WriteFileText(file, text);
+    TFluidDataSet set(100);
+    TFileHeader header;
+    ASSERT_TRUE(set.LoadFluidDataFile(file, header));
+    EXPECT_EQ(set.FluidCount(), 3);
+    EXPECT_FALSE(set.IsReadIncomplete());
+    set.SaveFluidDataFile(FluidTypeLiquid, false);
+    TFluidDataSet again(100);
+    ASSERT_TRUE(again.LoadFluidDataFile(file, header));
+    EXPECT_EQ(again.FluidCount(), 3);
+
+    // A NUL, which no text may hold (binary bytes, or UTF-16 without its mark), in a name.
+    const std::string damagedText = std::string(text).insert(text.find("Water") + 2, 1, '\0');
+    WriteFileText(file, damagedText);
+    TFluidDataSet damaged(100);
+    ASSERT_TRUE(damaged.LoadFluidDataFile(file, header));
+    EXPECT_TRUE(damaged.IsReadIncomplete());
+    const std::string error = ErrorOf([&] { damaged.SaveFluidDataFile(FluidTypeLiquid, false); });
+    EXPECT_EQ(error.rfind("Code -03: Could not save Standard Liquids file.\r\r", 0), 0u) << error;
+    EXPECT_EQ(ReadFileText(file), damagedText);
+}
+
+TEST_F(FluidDataSetFiles, FailedSaveSaysWhichFileAndWhy) {
+    TFluidDataSet set(10);
+    set.AddFluidDataRec(TFluidDataRec{TFluid(), true});
+    const std::string file = GetFluidDataFilename(FluidTypeLiquid, true);
+    qmk::platform::ScopedSafeFileFault full(qmk::platform::SafeFileStep::Write, ENOSPC);
+    EXPECT_EQ(ErrorOf([&] { set.SaveFluidDataFile(FluidTypeLiquid, true); }),
+              "Code -03a: Could not save User Liquids file.\r\rCannot write \"" + file +
+                  "\": No space left on device (the disk is full)");
+    EXPECT_FALSE(fs::exists(file));
 }

@@ -212,7 +212,20 @@ TEST_F(ManagerDatabases, UserFittingsFileIsWrittenOnlyFromACompleteLoad) {
     db.LoadFittingData();
     db.SaveUserFittings_ToText();
     EXPECT_EQ(ReadFileText(user), before);
-    EXPECT_EQ(dialogs_.Texts().back(), "Failed to save fitting.");
+    EXPECT_EQ(dialogs_.Texts().back(),
+              "Failed to save fitting.\r\rthe user fittings file was not loaded");
+
+    // A user file read only in part (a NUL, as in UTF-16 without its mark) stays as it is.
+    fs::copy_file(FixturesDir() / "fittings" / "standard.qmfi",
+                  File("FittingTables", "Qmn_Fittings.qmfi"));
+    using namespace std::string_literals;
+    const std::string partial = "6.35~|~~|~\r\n25~|~3~|~LR90~|~25 mm~|~1\"~|~My\0bend~|~0.45\r\n"s;
+    WriteFileText(user, partial);
+    db.LoadFittingData();
+    db.SaveUserFittings_ToText();
+    EXPECT_EQ(ReadFileText(user), partial);
+    EXPECT_EQ(dialogs_.Texts().back(),
+              "Failed to save fitting.\r\rCode -03u: Could not save file.");
 }
 
 TEST_F(ManagerDatabases, FluidLoadFlagsAndDefaultFluids) {

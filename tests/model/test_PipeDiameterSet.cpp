@@ -260,3 +260,20 @@ TEST_F(PipeDiameterSet, WritingAnUnwritablePipeWritesNothing) {
               "Code -03a: Could not save file.");
     EXPECT_TRUE(out.Lines().empty());
 }
+
+TEST_F(PipeDiameterSet, AFileReadIncompletelyBlocksWriting) {
+    for (bool user : {false, true}) {
+        SCOPED_TRACE(user);
+        TPipeDiameterSet set(5);
+        AnsiTextReader partial({Line(15), Line(25)}, false);
+        const bool complete = user ? set.LoadUserPipes_DiameterData_FromText(partial, "a", "1.05")
+                                   : set.LoadFromText_DiameterData(partial, "a", "1.05");
+        EXPECT_FALSE(complete);
+        EXPECT_EQ(set.PipeCount(), 2);
+        EXPECT_TRUE(set.IsReadIncomplete());
+        AnsiTextWriter out;
+        EXPECT_THROW(set.SaveToText_DiameterData(out), EPipeDiameterSetClass);
+        EXPECT_THROW(set.SaveUserPipes_DiameterData_ToText(out), EPipeDiameterSetClass);
+        EXPECT_TRUE(out.Lines().empty());
+    }
+}

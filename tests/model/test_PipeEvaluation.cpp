@@ -188,7 +188,8 @@ TEST(PipeEvaluation, VelocityTooLarge) {
     EXPECT_EQ(p.ReynoldsNumber, 0);
     EXPECT_EQ(p.FrictionFactor, 0);
     EXPECT_EQ(p.PipeFrictionLoss_mHd_Fluid, 1e24);
-    ExpectRel(p.TotalPressureLossWithElevationChange_Bar, 998 * g * 3.0 / 1e5);
+    // The loss of the evaluation before does not pass for this one's.
+    ExpectRel(p.TotalPressureLossWithElevationChange_Bar, 998 * g * 1e24 / 1e5);
 
     p.FlowUncompressed_m3s = std::numeric_limits<double>::quiet_NaN();
     EvaluateLiquid(p, p.FlowUncompressed_m3s, 0);

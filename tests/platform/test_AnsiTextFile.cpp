@@ -25,12 +25,16 @@ TEST(AnsiTextFile, LineEnds) {
         {"a\r\nb\nc", {"a", "b", "c"}}, // mixed, last line without a line end
         {"\r\n\r\n", {"", ""}},
         {"a\r", {"a"}},
-        {"a\rb\n", {"a\rb"}}, // a CR alone does not end a line
-        {"a\r\r\n", {"a\r"}}, // only one CR is dropped
+        {"a\rb\rc", {"a", "b", "c"}}, // CR alone ends a line too
+        {"a\rb\n", {"a", "b"}},
+        {"a\r\r\n", {"a", ""}},
+        {"a\n\rb", {"a", "", "b"}}, // LF then CR: two line ends
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(DecodeAnsiText(c.bytes), c.lines);
+        bool complete = false;
+        EXPECT_EQ(DecodeAnsiText(c.bytes, &complete), c.lines);
+        EXPECT_TRUE(complete);
         EXPECT_EQ(DecodeAnsiText("\xEF\xBB\xBF" + c.bytes), c.lines);
     }
 }
@@ -108,4 +112,107 @@ TEST(AnsiTextFile, FilesReadWrittenAndRefused) {
     EXPECT_THROW(ReadAnsiTextFile(dir / "missing.qmli"), EInputOutputError);
     EXPECT_THROW(ReadAnsiTextFile(dir.path()), EInputOutputError);
     EXPECT_THROW(WriteAnsiTextFile(dir / "missing" / "a.qmli", {"x"}), EInputOutputError);
+}
+
+TEST(AnsiTextFile, EncodingsAndCompleteness) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Lines lines;
+        bool complete;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-16LE with its mark",
+         "\xFF\xFE"
+         "a\0\r\0\n\0\xB0\0"s,
+         {"a", "\xC2\xB0"},
+         true},
+        {"UTF-16BE with its mark",
+         "\xFE\xFF"
+         "\0a\0\r\0b"s,
+         {"a", "b"},
+         true},
+        {"UTF-16 with an odd byte count",
+         "\xFF\xFE"
+         "a\0b"s,
+         {"a\xEF\xBF\xBD"},
+         false},
+        {"UTF-16 with a lone surrogate",
+         "\xFF\xFE"
+         "\x00\xD8"s,
+         {"\xEF\xBF\xBD"},
+         false},
+        {"malformed UTF-8 after its mark",
+         "\xEF\xBB\xBF"
+         "a\xFF"s,
+         {"a\xEF\xBF\xBD"},
+         false},
+        {"UTF-16 without a mark", "a\0\r\0\n\0"s, {"a\0"s, "\0"s, "\0"s}, false},
+        {"a NUL in a Windows-1252 line", "ab\0c\r\n"s, {"ab\0c"s}, false},
+        {"8 KiB without a line end", std::string(8192, 'x'), {std::string(8192, 'x')}, true},
+        {"more without a line end", std::string(8193, 'x'), {std::string(8193, 'x')}, false},
+        {"long, with CR line ends",
+         std::string(9000, 'x') + "\ry",
+         {std::string(9000, 'x'), "y"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool complete = !c.complete;
+        EXPECT_EQ(DecodeAnsiText(c.bytes, &complete), c.lines);
+        EXPECT_EQ(complete, c.complete);
+    }
+
+    // The reader of a file says whether its read was complete.
+    TempDir dir;
+    WriteFileText(dir / "cr.qmli", "1.05~|~cr.qmli~|~\rWater~|~1\rOil~|~2\r");
+    const AnsiTextReader cr = AnsiTextReader::Open(dir / "cr.qmli");
+    EXPECT_TRUE(cr.IsComplete());
+    EXPECT_EQ(cr.Lines().size(), 3u);
+    WriteFileText(dir / "utf16.qmli", "\xFF\xFE"
+                                      "a\0\n"s);
+    EXPECT_FALSE(AnsiTextReader::Open(dir / "utf16.qmli").IsComplete());
+}
+
+TEST(AnsiTextFile, WrittenTextReadsBackWhole) {
+    // Text whose Windows-1252 bytes would open with a byte-order mark goes as UTF-8.
+    for (const char* first : {"\xC3\xBF\xC3\xBE"
+                              "x",
+                              "\xC3\xBE\xC3\xBF", "\xC3\xAF\xC2\xBB\xC2\xBF"}) {
+        const Lines lines = {first, "b"};
+        const std::string bytes = EncodeAnsiText(lines);
+        EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << bytes;
+        bool complete = false;
+        EXPECT_EQ(DecodeAnsiText(bytes, &complete), lines);
+        EXPECT_TRUE(complete);
+    }
+    // A NUL is written as a space, so the file written is complete when read.
+    EXPECT_EQ(EncodeAnsiText({std::string("a\0b", 3)}), "a b\r\n");
+}
+
+TEST(AnsiTextFile, TextFilesOfAnyEditor) {
+    using namespace std::string_literals;
+    TempDir dir;
+    const auto file = dir / "any.ini";
+    struct Case {
+        std::string bytes;
+        std::string line;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"datapath:/d/J\xC3\xB6rg\r\n", "datapath:/d/J\xC3\xB6rg"}, // UTF-8
+             {"\xEF\xBB\xBF"
+              "datapath:/d/\xC3\xB6",
+              "datapath:/d/\xC3\xB6"}, // UTF-8, mark
+             {"\xFF\xFE"
+              "d\0:\0\xF6\0"s,
+              "d:\xC3\xB6"},                                     // UTF-16LE
+             {"datapath:/d/J\xF6rg", "datapath:/d/J\xC3\xB6rg"}, // Windows-1252
+         }) {
+        SCOPED_TRACE(c.line);
+        WriteFileText(file, c.bytes);
+        bool complete = false;
+        EXPECT_EQ(ReadTextFile(file, &complete), Lines{c.line});
+        EXPECT_TRUE(complete);
+    }
 }

@@ -1,11 +1,17 @@
 #include "support/qmkTestSupport.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qmk::test {
@@ -59,7 +65,117 @@ void WriteFileText(const std::filesystem::path& file, const std::string& text) {
     WriteFileBytes(file, {text.begin(), text.end()});
 }
 
-std::filesystem::path FixturesDir() { return QMK_FIXTURES_DIR; }
-std::filesystem::path DataDir() { return QMK_DATA_DIR; }
+std::filesystem::path FixturesDir() {
+    return QMK_FIXTURES_DIR;
+}
+std::filesystem::path DataDir() {
+    return QMK_DATA_DIR;
+}
+
+namespace {
+
+bool WriteSmallFile(const char* file, const std::string& text) {
+    const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return ok;
+}
+
+// In the child: a mount namespace of its own, where this process may mount. Empty when it got
+// one, else why not.
+std::string EnterPrivateMountNamespace() {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            return std::string("no mount namespace of its own: ") + std::strerror(errno);
+        }
+        WriteSmallFile("/proc/self/setgroups", "deny");
+        if (!WriteSmallFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !WriteSmallFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+            return "no user mapping in a user namespace";
+        }
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return std::string("mounts cannot be made private: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+std::string Mount(const std::filesystem::path& folder, PrivateMount mount) {
+    if (mount.kind == PrivateMount::SmallTmpfs) {
+        const std::string options = "size=" + std::to_string(mount.tmpfsBytes);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            return std::string("no tmpfs may be mounted: ") + std::strerror(errno);
+        }
+        return {};
+    }
+    if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        return std::string("no read-only bind may be mounted: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<std::string> RunWithPrivateMount(const std::filesystem::path& folder,
+                                               PrivateMount mount, std::string& whyNot,
+                                               const std::function<std::string()>& body) {
+    constexpr int NotPermitted = 77;
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0) {
+        throw std::runtime_error("RunWithPrivateMount: no pipe");
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("RunWithPrivateMount: no child");
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string answer = EnterPrivateMountNamespace();
+        int status = NotPermitted;
+        if (answer.empty()) {
+            answer = Mount(folder, mount);
+        }
+        if (answer.empty()) {
+            status = 0;
+            try {
+                answer = body();
+            } catch (const std::exception& e) {
+                answer = std::string("escaped: ") + e.what();
+            }
+        }
+        [[maybe_unused]] const auto written = ::write(channel[1], answer.data(), answer.size());
+        ::_exit(status); // no destructors of the parent's objects in the child
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == NotPermitted) {
+        whyNot = answer;
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "the child ended abnormally (status " + std::to_string(status) + "): " + answer;
+    }
+    return answer;
+}
 
 } // namespace qmk::test

@@ -1,7 +1,10 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +34,20 @@ void WriteFileText(const std::filesystem::path& file, const std::string& text);
 // Folders of the source tree: the test fixtures and the shipped standard databases.
 std::filesystem::path FixturesDir();
 std::filesystem::path DataDir();
+
+// A file system a test mounts for itself at an existing folder: a tmpfs of a few bytes (a full
+// disk), or the folder bound onto itself read-only (a read-only file system).
+struct PrivateMount {
+    enum Kind { SmallTmpfs, ReadOnlyBind } kind;
+    std::size_t tmpfsBytes = 64 * 1024;
+};
+// Runs `body` in a child process that sees `mount` at `folder`, in a mount namespace of its own
+// (of a user namespace of its own where the process may not mount otherwise), so nothing outside
+// the child ever sees it. Returns body's answer (empty: passed, else what failed); nullopt, with
+// the reason in `whyNot`, when the system permits no such mount (a sandbox), so the test skips.
+// The body runs in the child: it must report through its answer, not through test assertions.
+std::optional<std::string> RunWithPrivateMount(const std::filesystem::path& folder,
+                                               PrivateMount mount, std::string& whyNot,
+                                               const std::function<std::string()>& body);
 
 } // namespace qmk::test

@@ -165,15 +165,12 @@ TEST_F(ReportPdf, AFileThatCannotBeWrittenGivesFalse) {
     c->SaveToPDF((dir / "missing" / "report.pdf").string(), {}, success);
     EXPECT_FALSE(success);
 
-    if (::geteuid() == 0) {
-        return; // root writes into a read-only folder
-    }
+    // A read-only report is not replaced, whoever runs the program.
     const auto file = dir / "report.pdf";
     WriteFileText(file, "the report of yesterday");
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     success = true;
     c->SaveToPDF(file.string(), {}, success);
-    fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_FALSE(success);
     EXPECT_EQ(ReadFileText(file), "the report of yesterday");
 }

@@ -175,9 +175,8 @@ public:
     void FillComboBoxPressureLossUnits(TEnumCalculations Kind);
     void FillComboBoxFlowRateType(TEnumCalculations Kind);
     void ResetAllCalculations(bool UpdatedSinceLoad);
-    // The pipe manager's default pipe and the fluid manager's default liquid into the
-    // calculation (a cleared calculation holds an empty pipe and water until the managers'
-    // data stores provide them).
+    // The pipe database's default pipe (without its components) and the fluid database's
+    // default liquid into the calculation.
     void ApplyDefaultPipeAndFluid(TCalculation& Calculation);
     // A change of a panel's units-system box: the calculation's units for the system, shown.
     void ProcessUnitsSystemChange(TEnumCalculations Kind);

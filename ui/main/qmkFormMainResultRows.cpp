@@ -824,7 +824,8 @@ void TFormMain::SetExpandableResultsRowHeight(TEnumCalculations Kind, int Row, b
     }
     const int height = Expanded ? (DetailLines + 1) * RowHeight : RowHeight;
     row->setFixedHeight(height);
-    centred->setFixedHeight(height);
+    // The row's top margin lies inside its height, above the centred child.
+    centred->setFixedHeight(height - row->contentsMargins().top());
 }
 
 void TFormMain::ToggleResultsAttribute(TEnumCalculations Kind, int Row, bool ForceCollapse,

@@ -144,32 +144,28 @@ TUnit TFormMain::GetComboBoxFlowUnit(int ItemIndex, TFlowType TheFlowRateType) c
                                     ? UnitsSystemImperial
                                     : UnitsSystemMetric;
     const TFlowFallbackUnits& fallback = FlowFallbackUnits[system];
-    bool ok = false;
-    switch (TheFlowRateType) {
-    case VolumeFlow: {
-        const TUnit unit = UnitAt(UnitOfFlowAll, ItemIndex, ok);
+    // By TFlowType: the list of the type, its message and its fallback.
+    struct TFlowList {
+        TEnumTypeOfUnit List;
+        const char* Message;
+        TUnit Fallback;
+    };
+    const TFlowList lists[] = {
+        {UnitOfFlowAll, "GetComboBoxFlowUnit - failed to get unit value for volume flow type",
+         fallback.Volume},
+        {UnitOfMassFlow, "GetComboBoxFlowUnit - failed to get unit value for mass flow type",
+         fallback.Mass},
+        {UnitOfGasFlow, "SetComboBoxFlowUnit - failed to get unit value for standard flow type",
+         fallback.Gas}};
+    if (static_cast<unsigned>(TheFlowRateType) < std::size(lists)) {
+        const TFlowList& list = lists[TheFlowRateType];
+        bool ok = false;
+        const TUnit unit = UnitAt(list.List, ItemIndex, ok);
         if (ok) {
             return unit;
         }
-        ShowUnitError("GetComboBoxFlowUnit - failed to get unit value for volume flow type");
-        return fallback.Volume;
-    }
-    case MassFlow: {
-        const TUnit unit = UnitAt(UnitOfMassFlow, ItemIndex, ok);
-        if (ok) {
-            return unit;
-        }
-        ShowUnitError("GetComboBoxFlowUnit - failed to get unit value for mass flow type");
-        return fallback.Mass;
-    }
-    case GasFlow: {
-        const TUnit unit = UnitAt(UnitOfGasFlow, ItemIndex, ok);
-        if (ok) {
-            return unit;
-        }
-        ShowUnitError("SetComboBoxFlowUnit - failed to get unit value for standard flow type");
-        return fallback.Gas;
-    }
+        ShowUnitError(list.Message);
+        return list.Fallback;
     }
     ShowUnitError("SetComboBoxFlowUnit - unknown flow rate type");
     return fallback.Volume;

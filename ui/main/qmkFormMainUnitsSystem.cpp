@@ -6,6 +6,8 @@
 #include "calculation/qmkClassCalculation.h"
 #include "foundation/qmkGlobals.h"
 #include "foundation/widgets/qmkComboBoxUtils.h"
+#include "model/qmkFluidDatabase.h"
+#include "model/qmkPipeDatabase.h"
 
 #include <QComboBox>
 
@@ -113,4 +115,11 @@ void TFormMain::ResetAllCalculations(bool UpdatedSinceLoad) {
         calculation->Pressure_bar_g = fluid.pressure_bar_g;
         calculation->FlowRateType = VolumeFlow;
     }
+}
+
+void TFormMain::ApplyDefaultPipeAndFluid(TCalculation& Calculation) {
+    // The objects stay the calculation's own; only their contents are replaced. Without loaded
+    // data the cleared pipe and water remain.
+    PipeDatabase().GetDefaultPipe(Calculation.Pipe);
+    FluidDatabase().GetDefaultFluid(Calculation.Fluid, FluidTypeLiquid);
 }

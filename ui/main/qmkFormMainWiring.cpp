@@ -293,4 +293,3 @@ void TFormMain::ProcessResultsDecimals(TEnumCalculations) {}
 void TFormMain::ProcessResultsOptions(TEnumCalculations) {}
 void TFormMain::ProcessResultsFittingsQtyClick(TEnumCalculations) {}
 void TFormMain::FloatAnimationResultsFinish(TEnumCalculations) {}
-void TFormMain::ApplyDefaultPipeAndFluid(TCalculation&) {}

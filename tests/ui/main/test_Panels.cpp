@@ -359,3 +359,35 @@ TEST_F(PanelsFixture, EveryControlIsFoundByItsCaption) {
                   .toStdString(),
               "Pressure Loss");
 }
+
+TEST_F(PanelsFixture, RowMetricFontsAndExpandedHeights) {
+    for (const TEnumCalculations kind : AllKinds) {
+        form->InitialiseCalculationRowLayout(kind); // a second time changes nothing
+        const TCalculationPanel& panel = form->CalculationPanel(kind);
+        for (const TResultRowLayout& row : panel.RowLayouts) {
+            EXPECT_EQ(row.Layout->height(), 28 + row.Extra);
+        }
+        for (const TResultLine& line : panel.Lines) {
+            for (const QLabel* label : {line.Title, line.Value, line.Units}) {
+                if (label != nullptr) {
+                    EXPECT_EQ(label->font().pixelSize(), 14) << label->objectName().toStdString();
+                }
+            }
+            if (line.Caption != nullptr) {
+                EXPECT_EQ(line.Caption->font().pixelSize(), 10);
+            }
+        }
+        EXPECT_EQ(panel.FittingSlots[0].Units->font().pixelSize(), 14);
+        EXPECT_EQ(panel.FittingSlots[4].NomAndQty->font().pixelSize(), 13);
+        // Two entry fittings and one exit fitting open the fittings row to 7 detail lines.
+        form->SetExpandableResultsRowHeight(kind, ResultsRowFittings, true, 7);
+        EXPECT_EQ(panel.ExpandableRows[ResultsRowFittings]->height(), 224);
+        EXPECT_TRUE(form->IsResultsRowExpanded(kind, ResultsRowFittings));
+        form->ToggleResultsAttribute(kind, ResultsRowFittings, true, 0);
+        EXPECT_FALSE(form->IsResultsRowExpanded(kind, ResultsRowFittings));
+    }
+    // Find Flow has no flow rows; a kind outside the four changes nothing.
+    form->SetExpandableResultsRowHeight(CalculationFindFlow, ResultsRowFlow, true, 2);
+    EXPECT_FALSE(form->IsResultsRowExpanded(CalculationFindFlow, ResultsRowFlow));
+    form->InitialiseCalculationRowLayout(static_cast<TEnumCalculations>(7));
+}

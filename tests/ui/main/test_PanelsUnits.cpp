@@ -112,6 +112,11 @@ TEST_F(PanelsFixture, UnitsSystemSwitchChangesUnitsAndNoStoredValue) {
 
         system->setCurrentIndex(UnitsSystemImperial);
         EXPECT_EQ(calculation.UnitsSystem, UnitsSystemImperial);
+        for (const TEnumCalculations other : AllKinds) {
+            // Each panel's box switches its own calculation only.
+            EXPECT_EQ(Calc(other).UnitsSystem,
+                      other == kind ? UnitsSystemImperial : UnitsSystemMetric);
+        }
         EXPECT_EQ(calculation.PressureUnit, unt_Psi_G);
         EXPECT_EQ(form->GetPressureUnitsComboBox(kind)->currentText().toStdString(), "psi g");
         EXPECT_EQ(form->CalculationPanel(kind).InternalRoughnessUnits->currentText().toStdString(),

@@ -272,10 +272,6 @@ void TFormMain::ShowHideResults(TEnumCalculations, bool) {}
 void TFormMain::ProcessResultsExpanderClick(TEnumCalculations, int) {}
 void TFormMain::ProcessInputFieldExit(TEnumCalculations, TEnumAttributes) {}
 void TFormMain::ProcessInputFieldTyping(TEnumCalculations, TEnumAttributes) {}
-void TFormMain::ProcessUnitsComboBoxChange(TEnumCalculations, QComboBox*) {}
-void TFormMain::ProcessFlowRateTypeChange(TEnumCalculations) {}
-void TFormMain::ProcessElevationChangeTypeChange(TEnumCalculations) {}
-void TFormMain::ProcessFlowCalculatorButton(TEnumCalculations, bool) {}
 void TFormMain::ProcessFluidValueClick(TEnumCalculations) {}
 void TFormMain::ButtonMaterialClick() {}
 void TFormMain::ButtonInternalDiameterClick() {}
@@ -284,8 +280,6 @@ void TFormMain::ButtonLiquidDatabaseClick() {}
 void TFormMain::ButtonGasDatabasesClick() {}
 void TFormMain::ButtonOptionsClick() {}
 void TFormMain::MenuItemUnitsSpecifyUnitsClick() {}
-void TFormMain::ProcessLoadCalculation(TEnumCalculations) {}
-void TFormMain::ProcessSaveCalculation(TEnumCalculations) {}
 void TFormMain::ProcessScreenshot(TEnumCalculations) {}
 void TFormMain::ProcessReport(TEnumCalculations, bool) {}
 void TFormMain::ProcessCopyCalculation(TEnumCalculations) {}

@@ -28,7 +28,9 @@ QString DialogFilter(TEnumCalculations Kind) {
     return filter.left(filter.indexOf(QLatin1Char('|')));
 }
 
-void ShowError(const std::string& Text) { MessageDlg(Text, mtError, {mbOK}, mbOK); }
+void ShowError(const std::string& Text) {
+    MessageDlg(Text, mtError, {mbOK}, mbOK);
+}
 
 std::string FailedToLoadFile(const std::string& Detail) {
     return Translate("Failed to load file") + ":" + "\r" + Detail;
@@ -220,8 +222,8 @@ void TFormMain::LoadCalculationOfName(TEnumCalculations Kind, bool& Success, boo
         }
     } else {
         try {
-            fileName =
-                RunFileDialog(OpenDialog(), {}, {DialogFilter(Kind)}, 1, CalculationFileExtensions[Kind]);
+            fileName = RunFileDialog(OpenDialog(), {}, {DialogFilter(Kind)}, 1,
+                                     CalculationFileExtensions[Kind]);
         } catch (const std::exception&) {
             ShowError(Translate("Failed to load calculation") + ".");
             return;
@@ -349,10 +351,12 @@ void TFormMain::ProcessLoadCalculation(TEnumCalculations Kind) {
     LoadCalculationOfNameAndPopulateAsNeeded(Kind);
 }
 
-void TFormMain::ProcessSaveCalculation(TEnumCalculations Kind) { SaveCalculation(Kind, false); }
+void TFormMain::ProcessSaveCalculation(TEnumCalculations Kind) {
+    SaveCalculation(Kind, false);
+}
 
 void TFormMain::LoadAndCalculateTestFile(const std::string& TheFilename,
-                                         TEnumCalculations& TheCalculationName,
-                                         std::string& Result, bool& Success) {
+                                         TEnumCalculations& TheCalculationName, std::string& Result,
+                                         bool& Success) {
     ::LoadAndCalculateTestFile(TheFilename, TheCalculationName, Result, Success);
 }

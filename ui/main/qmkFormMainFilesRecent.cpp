@@ -31,7 +31,8 @@ TQmkTimer& TFormMain::TimerRecreateOSMenu() {
     if (timerRecreateOSMenu_ == nullptr) {
         timerRecreateOSMenu_ = new TQmkTimer(this);
         timerRecreateOSMenu_->setObjectName(QStringLiteral("TimerRecreateOSMenu"));
-        connect(timerRecreateOSMenu_, &TQmkTimer::Timer, this, [this] { TimerRecreateOSMenuTimer(); });
+        connect(timerRecreateOSMenu_, &TQmkTimer::Timer, this,
+                [this] { TimerRecreateOSMenuTimer(); });
     }
     return *timerRecreateOSMenu_;
 }
@@ -81,7 +82,8 @@ void TFormMain::MenuItemFileRecentFileClick(QAction* Sender) {
         return;
     }
     const auto position = static_cast<int>(menu->actions().indexOf(Sender));
-    const std::string path = RecentFileStrings().GetFileString(position - (RecentFilesMenuPosition - 1));
+    const std::string path =
+        RecentFileStrings().GetFileString(position - (RecentFilesMenuPosition - 1));
     if (path.empty()) {
         return;
     }

@@ -28,11 +28,17 @@ namespace {
 constexpr double LiquidVelocityLimit_ms = 1482.0;
 
 // The labels greyed while the calculator is open (%1 the panel word).
-constexpr const char* GreyedLabels[] = {
-    "Label%1HeaderSelectedMaterial", "Label%1InternalRoughness", "Label%1InternalDiameter",
-    "Label%1Length",                 "Label%1PressureLoss",      "Label%1PipeFittings",
-    "Label%1ElevationChange",        "Label%1FluidHeader",       "Label%1FluidHeaderTemperature",
-    "Label%1Flow",                   "Label%1FlowRateType"};
+constexpr const char* GreyedLabels[] = {"Label%1HeaderSelectedMaterial",
+                                        "Label%1InternalRoughness",
+                                        "Label%1InternalDiameter",
+                                        "Label%1Length",
+                                        "Label%1PressureLoss",
+                                        "Label%1PipeFittings",
+                                        "Label%1ElevationChange",
+                                        "Label%1FluidHeader",
+                                        "Label%1FluidHeaderTemperature",
+                                        "Label%1Flow",
+                                        "Label%1FlowRateType"};
 
 bool HasFlowCalculator(TEnumCalculations Kind) {
     return Kind == CalculationFindPressure || Kind == CalculationFindLength;
@@ -134,13 +140,14 @@ void TFormMain::AnimateFlowCalculator(TEnumCalculations Kind, bool ForceClose,
     } else {
         panel.FlowCalculator->show();
         if (panel.VelocityEdit != nullptr && panel.VelocityEdit->isEnabled()) {
-            panel.VelocityEdit->setCursorPosition(static_cast<int>(panel.VelocityEdit->text().size()));
+            panel.VelocityEdit->setCursorPosition(
+                static_cast<int>(panel.VelocityEdit->text().size()));
             panel.VelocityEdit->setFocus();
         }
     }
     const int duration = static_cast<int>(std::lround(DurationSeconds * 1000.0F));
-    QPropertyAnimation* animation =
-        qmk::ui::NewPropertyAnimation(panel.FlowExpander, "RotationAngle", duration, panel.FlowExpander);
+    QPropertyAnimation* animation = qmk::ui::NewPropertyAnimation(
+        panel.FlowExpander, "RotationAngle", duration, panel.FlowExpander);
     animation->setStartValue(panel.FlowExpander->RotationAngle());
     animation->setEndValue(target);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
@@ -160,20 +167,32 @@ void TFormMain::SetCalculationInputsEnabled(TEnumCalculations Kind) {
     }
     const bool open = IsFlowCalculatorVisible(Kind);
     for (const char* name : GreyedLabels) {
-        SetLabelColour(PanelControl<QLabel>(Kind, QLatin1String(name)), open ? "#808080" : "#000000");
+        SetLabelColour(PanelControl<QLabel>(Kind, QLatin1String(name)),
+                       open ? "#808080" : "#000000");
     }
     const TCalculationPanel& panel = gPanels[Kind];
-    QWidget* const controls[] = {panel.InternalRoughnessEdit, panel.InternalDiameterEdit,
-                                 panel.LengthEdit,           panel.PressureLossEdit,
-                                 panel.ElevationChangeEdit,  panel.FluidEdit,
-                                 panel.PressureEdit,         panel.FlowEdit,
-                                 panel.InternalRoughnessUnits, panel.InternalDiameterUnits,
-                                 panel.LengthUnits,          panel.PressureLossUnits,
-                                 panel.ElevationChangeUnits, panel.PressureUnits,
-                                 panel.FlowUnits,            panel.ElevationChangeType,
-                                 panel.FlowRateType,         panel.MaterialButton,
-                                 panel.InternalDiameterButton, panel.PipeFittingsButton,
-                                 panel.GasDatabaseButton,    panel.LiquidDatabaseButton,
+    QWidget* const controls[] = {panel.InternalRoughnessEdit,
+                                 panel.InternalDiameterEdit,
+                                 panel.LengthEdit,
+                                 panel.PressureLossEdit,
+                                 panel.ElevationChangeEdit,
+                                 panel.FluidEdit,
+                                 panel.PressureEdit,
+                                 panel.FlowEdit,
+                                 panel.InternalRoughnessUnits,
+                                 panel.InternalDiameterUnits,
+                                 panel.LengthUnits,
+                                 panel.PressureLossUnits,
+                                 panel.ElevationChangeUnits,
+                                 panel.PressureUnits,
+                                 panel.FlowUnits,
+                                 panel.ElevationChangeType,
+                                 panel.FlowRateType,
+                                 panel.MaterialButton,
+                                 panel.InternalDiameterButton,
+                                 panel.PipeFittingsButton,
+                                 panel.GasDatabaseButton,
+                                 panel.LiquidDatabaseButton,
                                  panel.OptionsButton};
     for (QWidget* control : controls) {
         if (control != nullptr) {
@@ -194,7 +213,8 @@ void TFormMain::ProcessFlowCalculatorButton(TEnumCalculations Kind, bool Accept)
 }
 
 void TFormMain::ProcessFlowCalculatorOKClick(TEnumCalculations Kind) {
-    if (Kind >= TEnumCalculationsCount || !HasFlowCalculator(Kind) || Calculations[Kind] == nullptr) {
+    if (Kind >= TEnumCalculationsCount || !HasFlowCalculator(Kind) ||
+        Calculations[Kind] == nullptr) {
         return;
     }
     TCalculation& calculation = *Calculations[Kind];
@@ -209,14 +229,15 @@ void TFormMain::ProcessFlowCalculatorOKClick(TEnumCalculations Kind) {
     double velocity_ms = 0;
     if (!empty) {
         GetEditConvertedValue(edit, velocityUnit, unt_m_Sec, ok, velocity_ms,
-                              EditDecimalsTables[DecimalsVelocity].PostDecimals, false, false, true);
+                              EditDecimalsTables[DecimalsVelocity].PostDecimals, false, false,
+                              true);
     }
     const TFluid& fluid = calculation.Fluid;
     const double limit_ms =
-        fluid.FluidIsGas ? CalcSpeedOfSound(fluid.specificHeatRatio, calculation.Pressure_bar_g,
-                                            fluid.density_kgs_m3,
-                                            calculation.AtmosphericPressure_bar_a)
-                         : LiquidVelocityLimit_ms;
+        fluid.FluidIsGas
+            ? CalcSpeedOfSound(fluid.specificHeatRatio, calculation.Pressure_bar_g,
+                               fluid.density_kgs_m3, calculation.AtmosphericPressure_bar_a)
+            : LiquidVelocityLimit_ms;
     if (!ok || empty || !(velocity_ms > 0 || std::isnan(velocity_ms))) {
         MessageDlg(Translate("Please enter a valid velocity value") + ".", mtConfirmation, {mbOK},
                    mbOK);
@@ -279,7 +300,8 @@ void TFormMain::EditVelocityValueTyping(TEnumCalculations Kind) {
         return;
     }
     QLineEdit* edit = GetFlowCalculatorVelocityEdit(Kind);
-    if (edit == nullptr || edit->text() == QString(QChar::fromLatin1(qmk::platform::DecimalSeparator()))) {
+    if (edit == nullptr ||
+        edit->text() == QString(QChar::fromLatin1(qmk::platform::DecimalSeparator()))) {
         return;
     }
     HighlightInputFlowCalculator(Kind, true);
@@ -320,7 +342,8 @@ void TFormMain::ProcessEditFlowCalculatorVelocityExit(TEnumCalculations Kind, QL
 }
 
 void TFormMain::ProcessFlowCalculatorVelocityUnitsChange(TEnumCalculations Kind) {
-    if (Kind >= TEnumCalculationsCount || !HasFlowCalculator(Kind) || Calculations[Kind] == nullptr) {
+    if (Kind >= TEnumCalculationsCount || !HasFlowCalculator(Kind) ||
+        Calculations[Kind] == nullptr) {
         return;
     }
     TCalculation& calculation = *Calculations[Kind];

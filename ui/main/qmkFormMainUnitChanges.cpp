@@ -286,11 +286,10 @@ void TFormMain::ProcessFindFlowResultsFlowUnitsChange(QComboBox* ComboBox,
     calculation->SetFlowUnitForFlowRateType(resultsUnit, FlowType);
     // The two compressed flows show the same unit.
     const TCalculationPanel& panel = gPanels[CalculationFindFlow];
-    QComboBox* other = ComboBox == panel.ResultsFlowEntryCompressedUnits
-                           ? panel.ResultsFlowExitCompressedUnits
-                       : ComboBox == panel.ResultsFlowExitCompressedUnits
-                           ? panel.ResultsFlowEntryCompressedUnits
-                           : nullptr;
+    QComboBox* other =
+        ComboBox == panel.ResultsFlowEntryCompressedUnits  ? panel.ResultsFlowExitCompressedUnits
+        : ComboBox == panel.ResultsFlowExitCompressedUnits ? panel.ResultsFlowEntryCompressedUnits
+                                                           : nullptr;
     if (other != nullptr) {
         SetComboBoxUnitValue(other, TypeOfUnit, resultsUnit, true);
     }
@@ -302,8 +301,7 @@ void TFormMain::ComboBoxFindFlowResultsVolumeFlowUnitsChange() {
                                           UnitOfFlowAll, VolumeFlow);
 }
 
-void TFormMain::ComboBoxFindFlowResultsFlowEntryAndExitCompressedUnitsChange(
-    QComboBox* ComboBox) {
+void TFormMain::ComboBoxFindFlowResultsFlowEntryAndExitCompressedUnitsChange(QComboBox* ComboBox) {
     ProcessFindFlowResultsFlowUnitsChange(ComboBox, UnitOfFlowGases, VolumeFlow);
 }
 
@@ -341,10 +339,9 @@ void TFormMain::ProcessFlowRateTypeChange(TEnumCalculations Kind) {
         TUnit gasUnit = calculation->GasFlowUnit;
         TUnit volumeUnit = calculation->VolumeFlowUnit;
         TUnit massUnit = calculation->MassFlowUnit;
-        GetEquivalentFlowUnits(calculation->UnitsSystem, calculation->FlowRateType,
-                               calculation->Fluid.FluidIsGas,
-                               calculation->GetFlowUnitForFlowRateType(), gasUnit, volumeUnit,
-                               massUnit);
+        GetEquivalentFlowUnits(
+            calculation->UnitsSystem, calculation->FlowRateType, calculation->Fluid.FluidIsGas,
+            calculation->GetFlowUnitForFlowRateType(), gasUnit, volumeUnit, massUnit);
         calculation->FlowRateType = newType;
         calculation->SetFlowUnitForFlowRateType(newType == MassFlow  ? massUnit
                                                 : newType == GasFlow ? gasUnit

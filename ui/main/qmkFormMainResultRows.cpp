@@ -385,6 +385,14 @@ protected:
     }
 };
 
+// An empty place in a line: where an expander or a units label stands in other lines, or the
+// indent of a detail line.
+void AddLead(QWidget* Line, QHBoxLayout* Layout, int Width) {
+    auto* lead = new QWidget(Line);
+    lead->setFixedSize(Width, 1);
+    Layout->addWidget(lead);
+}
+
 // Builds one line into Parent: [expander or indent] title value units.
 TResultLine BuildLine(QWidget* Parent, QHBoxLayout* Line, TEnumCalculations Kind,
                       const TLineSpec& Spec) {
@@ -432,7 +440,7 @@ TResultLine BuildLine(QWidget* Parent, QHBoxLayout* Line, TEnumCalculations Kind
         line.Units->setFixedWidth(ResultUnitWidth);
         Line->addWidget(line.Units);
     } else {
-        Line->addSpacing(ResultUnitWidth);
+        AddLead(Parent, Line, ResultUnitWidth); // the units column, kept empty
     }
     return line;
 }
@@ -509,7 +517,7 @@ void TFormMain::BuildResultRow(TCalculationPanel& Panel, QWidget* Parent, QVBoxL
             Panel.ExpanderTabStops[spec.Index] = tabStop;
         }
     } else {
-        summaryLayout->addSpacing(ExpanderWidth);
+        AddLead(summary, summaryLayout, ExpanderWidth);
     }
     TResultLine summaryLine = BuildLine(summary, summaryLayout, kind, spec.Summary);
     Panel.Lines.push_back(summaryLine);
@@ -558,7 +566,7 @@ void TFormMain::BuildResultRow(TCalculationPanel& Panel, QWidget* Parent, QVBoxL
                 lineWidget->setObjectName(name(detail.Layout));
             }
             QHBoxLayout* lineLayout = NewLineLayout(lineWidget);
-            lineLayout->addSpacing(DetailIndent);
+            AddLead(lineWidget, lineLayout, DetailIndent);
             Panel.Lines.push_back(BuildLine(lineWidget, lineLayout, kind, detail));
             linesLayout->addWidget(lineWidget);
         }
@@ -587,7 +595,7 @@ void TFormMain::BuildFittingRows(TCalculationPanel& Panel, QWidget* Lines, QWidg
         auto* line = new QWidget(Lines);
         line->setObjectName(name(QString::fromLatin1(layout)));
         QHBoxLayout* lineLayout = NewLineLayout(line);
-        lineLayout->addSpacing(DetailIndent);
+        AddLead(line, lineLayout, DetailIndent);
         Panel.Lines.push_back(BuildLine(line, lineLayout, kind, Field(title, value, units, text)));
         line->setGeometry(0, y, 0, RowHeight);
         y += RowHeight;
@@ -612,7 +620,7 @@ void TFormMain::BuildFittingRows(TCalculationPanel& Panel, QWidget* Lines, QWidg
         fitting.Layout = new QWidget(Lines);
         fitting.Layout->setObjectName(slotName("Layout%1ResultsFitting", ""));
         QHBoxLayout* lineLayout = NewLineLayout(fitting.Layout);
-        lineLayout->addSpacing(DetailIndent);
+        AddLead(fitting.Layout, lineLayout, DetailIndent);
         fitting.Units = NewLabel(fitting.Layout, slotName("Label%1ResultsFitting", "Units"));
         fitting.KTitle = NewLabel(fitting.Layout, slotName("Label%1ResultsFitting", "KTitle"));
         fitting.KValue = NewLabel(fitting.Layout, slotName("Label%1ResultsFitting", "KValue"));

@@ -108,7 +108,7 @@ using TCalculationNotifyEvent = std::function<void(TCalculation& Sender)>;
 // A multi-line log that the checks append lines to (one entry per line added) and never clear.
 using TCalculationLog = std::vector<std::string>;
 
-// The wait of the solver after a bisection run that showed the progress message.
+// The wait of the solver after a run that showed the progress message.
 using TCalculationPause = std::function<void(std::chrono::milliseconds)>;
 
 class TCalculation {
@@ -270,7 +270,7 @@ public:
     // own: failures come back through Success and MsgString.
 
     // Answers the question of the kind: find pressure drop evaluates the pipe once; find flow,
-    // diameter and length bisect on the unknown in up to four runs (accuracy 1e-9, 1e-8, 1e-7,
+    // diameter and length search for the unknown in up to four runs (accuracy 1e-9, 1e-8, 1e-7,
     // 1e-6 bar) until the computed loss meets PressureLoss_bar_a. Success tells whether a result
     // was found, MsgString why not (empty on success). ShowPopupCallback may be called during a
     // long run; HidePopupCallback, when assigned, is called once at the end on every path, also
@@ -281,8 +281,9 @@ public:
                      const TPipeNominalSizeSet& PipeNominalSizeSet, const TFittingSet& FittingSet,
                      const TCalculationNotifyEvent& ShowPopupCallback,
                      const TCalculationNotifyEvent& HidePopupCallback);
-    // One bisection run at one accuracy (bar): Result is the volume flow (m³/s), the internal
-    // diameter or the length (m) found. Does nothing for find pressure drop. A run that showed
+    // One run at one accuracy (bar), at most 201 trials inside the interval from 0 to its top,
+    // the middle first: Result is the volume flow (m³/s), the internal diameter or the length (m)
+    // found. Does nothing for find pressure drop. A run that showed
     // the progress message waits one second (the progress pause) before it returns.
     void IterateCalcPressureDropForCalculationResult(
         double& Result, bool& Success, std::string& MsgString, double Accuracy,

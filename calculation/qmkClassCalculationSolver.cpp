@@ -1,5 +1,5 @@
 // The solving half of TCalculation: one evaluation of the pipe at the current inputs, the
-// bisection runs of find flow, find diameter and find length, and the gas state at the start
+// search runs of find flow, find diameter and find length, and the gas state at the start
 // and at the end of the pipe.
 //
 // The pipe's gas road is handed the end pressure the calculation knows best: for find flow,
@@ -30,13 +30,13 @@ namespace {
 constexpr const char* CR = "\r";
 constexpr const char* CRCR = "\r\r";
 
-// The bisection intervals start at 0 and end here: a volume flow in m³/s, a diameter in m and
+// The search intervals start at 0 and end here: a volume flow in m³/s, a diameter in m and
 // a length in m.
 constexpr double MaxTrialFlow_m3s = 1.0e7;
 constexpr double MaxTrialDiameter_m = 1.0e4;
 constexpr double MaxTrialLength_m = 16094582.0;
 // A run evaluates while its count is at most this, so it makes at most one more evaluation.
-constexpr int MaxBisectionCount = 200;
+constexpr int MaxTrialCount = 200;
 // The run after which the progress message is shown.
 constexpr int ShowPopupAfterEvaluations = 50;
 // The accuracies (bar) of the successive runs.
@@ -101,10 +101,11 @@ template <typename Evaluate> bool CheckedEvaluation(Evaluate&& evaluate, double&
 }
 
 // Whether the last gas evaluation found an end pressure at which the line carries the flow
-// asked. The pipe's gas solver bisects the end pressure between absolute zero and the entry
-// pressure; a flow above what the line can carry leaves it near absolute zero or, for the
-// complete isothermal equation, near the flow's maximum, with a loss that looks like any other.
-// The flow of the same equation, with the same Z, at the end pressure found tells: it matches
+// asked. Where the pipe's gas solver falls back to bisecting the end pressure between absolute
+// zero and the entry pressure, a flow above what the line can carry leaves it near absolute zero
+// or, for the complete isothermal equation, near the flow's maximum, with a loss that looks like
+// any other. The flow of the same equation, with the Z of the pipe's last solve, at the end
+// pressure found tells: it matches
 // the flow asked to one part in a million, or the found end pressure is the closest a double
 // gets to the root (the flows just above and below it enclose the flow asked).
 bool GasFlowIsCarried(const TCalculation& c) {
@@ -130,39 +131,22 @@ bool GasFlowIsCarried(const TCalculation& c) {
     const double f = pipe.FrictionFactor;
     const double T = fluid.degrees_K;
 
-    auto solve = [&](double Z) {
-        return SolveCompressiblePressureLoss_Bar(
-            c.GasMethodOfCalculation, c.GasModel_Std_Temp_degrees_k, c.GasModel_Std_Pressure_Pa_a,
-            c.PipelineEfficiency, P1, m, atm, Lext, D, e, f, rho, fluid.pressure_bar_g,
-            StandardAtmosphere_bar_a, T, fluid.centipoise, Z);
-    };
-    auto flowAt = [&](double P2_bar_g, double Z) {
+    const double Z = pipe.GasSolveZ;
+    auto flowAt = [&](double P2_bar_g) {
         return CalcMassFlowIsothermal(c.GasMethodOfCalculation, c.GasModel_Std_Temp_degrees_k,
                                       c.GasModel_Std_Pressure_Pa_a, c.PipelineEfficiency, P1,
                                       P2_bar_g, atm, Lext, D, e, f, rho, fluid.pressure_bar_g,
                                       StandardAtmosphere_bar_a, T, fluid.centipoise, Z);
     };
 
-    // The Z of the pipe's last solve: Z at the entry, and under CNGA Z at the average pressure
-    // of the loss of the solve before, three times over.
-    double Z = ZAt(c, P1);
-    if (c.ZCompressibilityModel == CNGAModel) {
-        double loss = solve(Z);
-        for (int pass = 0; pass < 2; ++pass) {
-            Z = ZAt(c, CalcAveragePressure_Bar(P1, P1 - loss, atm));
-            loss = solve(Z);
-        }
-        Z = ZAt(c, CalcAveragePressure_Bar(P1, P1 - loss, atm));
-    }
-
     const double P2 = P1 - pipe.TotalPressureLossWithoutElevationChange_Bar;
-    const double found = flowAt(P2, Z);
+    const double found = flowAt(P2);
     if (std::fabs(found - m) <= std::max(GasFlowCheckTolerance * m, GasSolverFlowTolerance_kgs)) {
         return true;
     }
     const double step = 16 * std::numeric_limits<double>::epsilon() * (std::fabs(P1) + atm);
-    const double below = flowAt(P2 - step, Z);
-    const double above = flowAt(P2 + step, Z);
+    const double below = flowAt(P2 - step);
+    const double above = flowAt(P2 + step);
     return std::min(below, above) <= m && m <= std::max(below, above);
 }
 
@@ -218,7 +202,7 @@ bool RunPipeEvaluation(TCalculation& c, double EndNodePressure_bar_g) {
 
 // One evaluation as CalcPressureDropForCalculationResult makes it, except that a gas flow the
 // line cannot carry is reported through FlowCarried (false) and not as a failure, so that a
-// bisection can treat it as a loss above any target and move on.
+// search can treat it as a loss above any target and move on.
 void Evaluate(TCalculation& c, bool& Success, std::string& MsgString, bool& FlowCarried) {
     Success = false;
     MsgString.clear();
@@ -263,6 +247,136 @@ void Evaluate(TCalculation& c, bool& Success, std::string& MsgString, bool& Flow
             FlowCarried = false;
         }
     }
+}
+
+// The trial values of one run. The interval is the bisection's, [0, upper], and a trial with too
+// much loss bounds it on its side (the upper bound for flow and length, the lower for
+// diameter), one with too little on the other, as bisection does; only the choice of the next
+// trial inside it differs. It is made on a scale on which the loss runs nearly straight: the
+// logarithm of flow and diameter, whose friction losses follow powers of them (about Q^2 and
+// D^-5), with the residual log(friction / (target - elevation)); the length itself, with the
+// residual friction / (target - elevation) - 1. With a residual on both sides, the Illinois form
+// of false position; with residuals on one side only, the secant of the last two or, with one,
+// the power law (2 for flow, -5 for diameter, no friction at no length); without any (a flow
+// the line cannot carry, a velocity too large, no flow, a target the elevation alone meets),
+// bisection of the scale, and of the logarithm from a floor 15 decades below the top while the
+// interval still starts at 0.
+class TTrialSearch {
+public:
+    enum class TKind { Flow, Diameter, Length };
+
+    TTrialSearch(TKind Kind, double Upper)
+        : log_(Kind != TKind::Length), tooHighIsUpper_(Kind != TKind::Diameter),
+          defaultSlope_(Kind == TKind::Flow ? 2.0 : -5.0), upper_(Upper), floor_(Upper * 1e-15),
+          trial_(Upper / 2) {}
+
+    double Trial() const { return trial_; }
+
+    // The outcome of the trial: whether its loss was too high, and its residual (not a number
+    // when it has none).
+    void Record(bool TooHigh, double Residual) {
+        const TPoint point{Scaled(trial_), Residual};
+        const bool usable = std::isfinite(Residual);
+        const bool atUpper = TooHigh == tooHighIsUpper_;
+        (atUpper ? upper_ : lower_) = trial_;
+        (atUpper ? upperEnd_ : lowerEnd_) = usable ? point : TPoint{};
+        const int side = atUpper ? 1 : -1;
+        if (usable) {
+            if (lastSide_ == side && lowerEnd_.Usable() && upperEnd_.Usable()) {
+                // Illinois: the end kept twice in a row counts half.
+                (atUpper ? lowerEnd_ : upperEnd_).Residual /= 2;
+            }
+            previous_ = last_;
+            last_ = point;
+        }
+        lastSide_ = side;
+        trial_ = Next();
+    }
+
+private:
+    struct TPoint {
+        double U = 0;
+        double Residual = std::numeric_limits<double>::quiet_NaN();
+        bool Usable() const { return std::isfinite(Residual); }
+    };
+
+    double Scaled(double x) const { return log_ ? std::log(x) : x; }
+    double Unscaled(double u) const { return log_ ? std::exp(u) : u; }
+    bool Inside(double x) const { return x > lower_ && x < upper_; }
+
+    double Next() const {
+        double u = std::numeric_limits<double>::quiet_NaN();
+        if (lowerEnd_.Usable() && upperEnd_.Usable()) {
+            // False position between the two ends.
+            const TPoint& a = lowerEnd_;
+            const TPoint& b = upperEnd_;
+            u = a.U - a.Residual * (b.U - a.U) / (b.Residual - a.Residual);
+        } else if (last_.Usable()) {
+            // A step to the root of the line through the last residual.
+            double slope = Slope(last_);
+            if (previous_.Usable() && previous_.U != last_.U) {
+                const double secant =
+                    (last_.Residual - previous_.Residual) / (last_.U - previous_.U);
+                if (secant * slope > 0 && std::isfinite(secant)) {
+                    slope = secant;
+                }
+            }
+            u = last_.U - last_.Residual / slope;
+        }
+        const double x = Unscaled(u);
+        if (Inside(x)) {
+            return x;
+        }
+        // Bisection of the scale; while the interval starts at 0, of the logarithm for every
+        // kind, from a floor far below the top.
+        if (log_ || lower_ == 0) {
+            const double lower = lower_ > 0 ? lower_ : std::min(floor_, upper_ / 2);
+            const double mid = std::sqrt(lower) * std::sqrt(upper_);
+            if (Inside(mid)) {
+                return mid;
+            }
+        }
+        return (lower_ + upper_) / 2;
+    }
+
+    // The slope of the residual at a point by the power law of the kind.
+    double Slope(const TPoint& p) const {
+        if (log_) {
+            return defaultSlope_;
+        }
+        // Length: the line through the point and no friction at no length (residual -1).
+        return (p.Residual + 1) / p.U;
+    }
+
+    const bool log_;
+    const bool tooHighIsUpper_;
+    const double defaultSlope_;
+    double lower_ = 0;
+    double upper_;
+    const double floor_;
+    double trial_;
+    TPoint lowerEnd_;
+    TPoint upperEnd_;
+    TPoint last_;
+    TPoint previous_;
+    int lastSide_ = 0;
+};
+
+// The residual of an evaluation for the trial search: friction over the loss the target leaves
+// to friction (the target less the elevation term), as its logarithm or less 1; not a number
+// when the evaluation has none to give.
+double TrialResidual(const TCalculation& c, bool Carried, bool LogScale) {
+    const TPipe& pipe = c.Pipe;
+    if (!Carried || pipe.FlowType == "None" || pipe.FlowType == "Too Large") {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const double elevation = pipe.PressureLossDueToElevationChange_Bar;
+    const double friction = pipe.TotalPressureLossWithElevationChange_Bar - elevation;
+    const double ratio = friction / (c.PressureLoss_bar_a - elevation);
+    if (!(ratio > 0) || !std::isfinite(ratio)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return LogScale ? std::log(ratio) : ratio - 1;
 }
 
 // Calls the hide callback when the solve ends, whether it returns or raises; an exception of
@@ -349,21 +463,23 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
     const TPipeNominalSizeSet& PipeNominalSizeSet, const TFittingSet& FittingSet,
     const TCalculationNotifyEvent& ShowPopupCallback) {
     double upper = 0;
+    TTrialSearch::TKind kind = TTrialSearch::TKind::Flow;
     switch (CalculationName) {
     case CalculationFindFlow:
         upper = MaxTrialFlow_m3s;
         break;
     case CalculationFindDiameter:
         upper = MaxTrialDiameter_m;
+        kind = TTrialSearch::TKind::Diameter;
         break;
     case CalculationFindLength:
         upper = MaxTrialLength_m;
+        kind = TTrialSearch::TKind::Length;
         break;
     default:
         return;
     }
-    double lower = 0;
-    double trial = (lower + upper) / 2;
+    TTrialSearch search(kind, upper);
     bool converged = false;
     bool popupShown = false;
     bool carried = true;
@@ -394,8 +510,10 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
         }
     }
 
-    while (evaluated && count <= MaxBisectionCount) {
+    double trial = search.Trial(); // the middle of the interval first
+    while (evaluated && count <= MaxTrialCount) {
         ++count;
+        trial = search.Trial();
         switch (CalculationName) {
         case CalculationFindFlow:
             SetAllFlowRateValues(trial, unt_m3_sec, VolumeFlow);
@@ -419,14 +537,11 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
             converged = true;
             break;
         }
-        // A gas flow the line cannot carry needs more loss than any the line can give.
+        // A gas flow the line cannot carry needs more loss than any the line can give. Too much
+        // loss asks for less flow, a shorter or a wider pipe.
         const bool lossTooHigh = !carried || computed_bar > PressureLoss_bar_a;
-        if (CalculationName == CalculationFindDiameter) {
-            (lossTooHigh ? lower : upper) = trial; // too much loss: a wider pipe
-        } else {
-            (lossTooHigh ? upper : lower) = trial; // too much loss: less flow, a shorter pipe
-        }
-        trial = (lower + upper) / 2;
+        search.Record(lossTooHigh,
+                      TrialResidual(*this, carried, kind != TTrialSearch::TKind::Length));
         if (count >= ShowPopupAfterEvaluations && !popupShown && ShowPopupCallback) {
             ShowPopupCallback(*this);
             popupShown = true;

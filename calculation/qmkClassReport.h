@@ -1,5 +1,5 @@
 // The report of one calculation: a one-sheet workbook with the logo, a title, an "Inputs" and a
-// "Results" section of rows that give a label, a value and a unit, saved as an .xlsx
+// "Results" section of rows that give a label, a value and a unit, saved as an .xls or .xlsx
 // spreadsheet or exported as a PDF document.
 //
 // The sheet is our sheet model (platform/workbook/qmkSheet.h), so sizes are in its units: font
@@ -113,8 +113,7 @@ public:
     // PDF exporter installed) gives false and leaves an existing file as it was. An error while
     // building the sheet passes to the caller with Result false.
     //
-    // The workbook is always written as .xlsx: the Excel 2003 format is not written, and a
-    // report asked for in it gets the .xlsx content under the caller's file name.
+    // The workbook is written as .xls for the Excel 2003 format and as .xlsx for every later one.
     void GenerateReport(TReportTypeEnum TheReportType, const TReportOptions& TheReportOptions,
                         const TCalculation& TheCalculation, const TReportBitmap& TheLogoBitmap,
                         const std::string& FilenameFullPath, bool& Result);

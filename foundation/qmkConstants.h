@@ -144,6 +144,10 @@ inline constexpr std::array<const char*, TEnumCalculationsCount> CalculationFile
     "Quenmark - Diameter (*.qmkd)|*.qmkd", "Quenmark - Length (*.qmkl)|*.qmkl"};
 inline constexpr std::array<const char*, TEnumCalculationsCount> CalculationNames = {
     "Find Pressure Drop", "Find Flow", "Find Diameter", "Find Length"};
+inline constexpr std::array<const char*, TEnumCalculationsCount> CalculationShortNames = {
+    "Find Pressure", "Find Flow", "Find Diameter", "Find Length"};
+inline constexpr std::array<const char*, TEnumCalculationsCount> CalculateButtonCaptions = {
+    "Calculate Pressure Drop", "Calculate Flow", "Calculate Diameter", "Calculate Length"};
 
 // Folders of the data folder and the program folder.
 inline constexpr const char* FluidTablesFolderName = "FluidTables";

@@ -45,9 +45,43 @@ inline double ConvertPressureOrNaN(TUnit FromUnit, TUnit ToUnit, double Value,
     }
 }
 
-// The absolute pressure in Pa of a gauge pressure in bar.
+// The few conversions that the gas routines make on every call, written out: the unit chains
+// of ConvertPressure and ConvertValue in the same extended precision, so with the same bits,
+// without their look-ups and checks. A result that is not finite is not a number, as
+// ConvertPressureOrNaN gives it.
+using Extended = long double;
+
+inline double FiniteOrNaN(double Value) {
+    return std::isfinite(Value) ? Value : NotANumber;
+}
+
+// The absolute pressure in Pa of a gauge pressure in bar (unt_Bar_G to unt_Pa_A).
 inline double AbsolutePressure_Pa(double Pressure_bar_g, double Atmosphere_bar_a) {
-    return ConvertPressureOrNaN(unt_Bar_G, unt_Pa_A, Pressure_bar_g, Atmosphere_bar_a, 0.0);
+    return FiniteOrNaN(static_cast<double>(
+        (static_cast<Extended>(Pressure_bar_g) + static_cast<Extended>(Atmosphere_bar_a)) *
+        100000));
+}
+
+// The gauge pressure in bar of an absolute pressure in Pa (unt_Pa_A to unt_Bar_G).
+inline double GaugePressure_bar_g(double Pressure_Pa_a, double Atmosphere_bar_a) {
+    return FiniteOrNaN(static_cast<double>(static_cast<Extended>(Pressure_Pa_a) / 100000 -
+                                           static_cast<Extended>(Atmosphere_bar_a)));
+}
+
+// An absolute pressure in bar as Pa (unt_Bar_A to unt_Pa_A).
+inline double AbsoluteBarToPa(double Pressure_bar_a) {
+    return FiniteOrNaN(static_cast<double>(static_cast<Extended>(Pressure_bar_a) * 100000));
+}
+
+// bar g to psi g.
+inline double GaugeBarToPsi(double Pressure_bar_g) {
+    return FiniteOrNaN(static_cast<double>(14.5037743897L * static_cast<Extended>(Pressure_bar_g)));
+}
+
+// K to degrees F (through degrees C, as the chains go).
+inline double KelvinToFahrenheit(double Temperature_K) {
+    const double celsius = static_cast<double>(static_cast<Extended>(Temperature_K) - 273.15L);
+    return FiniteOrNaN(static_cast<double>(1.8L * static_cast<Extended>(celsius) + 32));
 }
 
 // The loss coefficient of a component that passes ReferenceFlow_m3s at ReferenceHead_mHd:
@@ -87,8 +121,8 @@ inline double SelectTransmissionFactorAGA(double FullyTurbulent, double Partiall
 }
 
 // ---------------------------------------------------------------------------------------------
-// A gas given by its reference state. The ideal-gas densities of one gas share the molecular
-// weight of the reference state, which is computed once, on first need.
+// A gas given by its reference state. The ideal-gas densities of one gas share the gas constant
+// of the reference state, which is computed once, on first need.
 // ---------------------------------------------------------------------------------------------
 class TReferenceGas {
 public:
@@ -126,12 +160,13 @@ public:
 private:
     // p / (R T) with R = 8314.4621 / M; 0 unless p, R and T are all above 0.
     double DensityAt(double Pressure_Pa_a, double Temperature_K) {
-        if (!haveMolecularWeight_) {
-            molecularWeight_ =
+        if (!haveGasConstant_) {
+            const double M =
                 CalcMolecularWeight(density_, pressure_bar_g_, atmosphere_bar_a_, temperature_K_);
-            haveMolecularWeight_ = true;
+            gasConstant_ = M <= 0 ? 0.0 : UniversalGasConstant / M;
+            haveGasConstant_ = true;
         }
-        const double R = molecularWeight_ <= 0 ? 0.0 : UniversalGasConstant / molecularWeight_;
+        const double R = gasConstant_;
         if (Pressure_Pa_a <= 0 || R <= 0 || Temperature_K <= 0) {
             return 0.0;
         }
@@ -143,8 +178,8 @@ private:
     double atmosphere_bar_a_;
     double temperature_K_;
     double absolute_bar_a_;
-    bool haveMolecularWeight_ = false;
-    double molecularWeight_ = 0.0;
+    bool haveGasConstant_ = false;
+    double gasConstant_ = 0.0; // R = 8314.4621 / M, 0 for M not above 0
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -202,10 +237,13 @@ public:
                             double InletPressure_bar_g)
         : equation_(Equation), atmosphere_(Atmosphere_bar_a), length_(Length_m),
           diameter_(InnerDiameter_m), efficiency_(Efficiency), viscosity_(Viscosity_cP),
-          refDensity_(RefDensity_kgs_m3) {
+          refDensity_(RefDensity_kgs_m3), refPressure_(RefPressure_bar_g),
+          refAtmosphere_(RefAtmosphere_bar_a), temperature_(Temperature_K),
+          inletPressure_(InletPressure_bar_g) {
         if (Equation == CompleteIsothermalFlowEquation) {
-            PrepareComplete(FrictionFactor, RefDensity_kgs_m3, RefPressure_bar_g,
-                            RefAtmosphere_bar_a, Temperature_K, Z, InletPressure_bar_g);
+            area_ = FlowArea(diameter_);
+            frictionTerm_ = FrictionFactor * length_ / diameter_;
+            SetZ(Z);
             return;
         }
         if (Equation > IGTIsothermalFlowEquation) {
@@ -218,52 +256,86 @@ public:
         const double G = gas.RelativeDensity();
         const double Lkm = Length_m / 1000.0;
         const double Dmm = InnerDiameter_m * 1000.0;
-        const double standardPressure_bar_g = ConvertPressureOrNaN(
-            unt_Pa_A, unt_Bar_G, StdP_Pa_a, Atmosphere_bar_a, RefDensity_kgs_m3);
+        const double standardPressure_bar_g = GaugePressure_bar_g(StdP_Pa_a, Atmosphere_bar_a);
         standardDensity_ = gas.IdealDensity(Atmosphere_bar_a, standardPressure_bar_g, StdT_K);
         const double T = Temperature_K;
+        // The denominators are kept without Z (and f), which SetZ multiplies in, in the order of
+        // the formula: G T L Z f.
         switch (Equation) {
-        case GeneralIsothermalFlowEquation: {
-            const double f = FrictionFactor <= 0 ? 0.001 : FrictionFactor;
+        case GeneralIsothermalFlowEquation:
+            friction_ = FrictionFactor <= 0 ? 0.001 : FrictionFactor;
             lead_ = 0.0011494 * tbPb_;
-            denominator_ = G * T * Lkm * Z * f;
+            withoutZ_ = G * T * Lkm;
             diameterPower_ = std::pow(Dmm, 2.5);
             break;
-        }
         case AGAIsothermalFlowEquation:
             // The transmission factor F varies from pass to pass: the lead is made per F.
-            denominator_ = G * T * Lkm * Z;
+            withoutZ_ = G * T * Lkm;
             diameterPower_ = std::pow(Dmm, 2.5);
             fullyTurbulent_ =
                 CalcTransmissionFactorFullyTurbulent(InnerDiameter_m, InternalRoughness_m);
             break;
         case WeymouthIsothermalFlowEquation:
             lead_ = 0.0037435 * Efficiency * tbPb_;
-            denominator_ = G * T * Lkm * Z;
+            withoutZ_ = G * T * Lkm;
             diameterPower_ = std::pow(Dmm, 2.667);
             break;
         case PanhandleAIsomthermalFlowEquation:
             lead_ = 0.0045965 * Efficiency * std::pow(tbPb_, 1.0788);
-            denominator_ = std::pow(G, 0.8539) * T * Lkm * Z;
+            withoutZ_ = std::pow(G, 0.8539) * T * Lkm;
             pressureExponent_ = 0.5394;
             diameterPower_ = std::pow(Dmm, 2.6182);
             break;
         case PanhandleBIsomthermalFlowEquation:
             lead_ = 0.01002 * Efficiency * std::pow(tbPb_, 1.02);
-            denominator_ = std::pow(G, 0.961) * T * Lkm * Z;
+            withoutZ_ = std::pow(G, 0.961) * T * Lkm;
             pressureExponent_ = 0.51;
             diameterPower_ = std::pow(Dmm, 2.53);
             break;
         case IGTIsothermalFlowEquation:
             // mu / 100 is the viscosity in poise; Z does not enter.
             lead_ = 0.0012822 * Efficiency * tbPb_;
-            denominator_ = std::pow(G, 0.8) * T * Lkm * std::pow(Viscosity_cP / 100.0, 0.2);
+            withoutZ_ = std::pow(G, 0.8) * T * Lkm * std::pow(Viscosity_cP / 100.0, 0.2);
             pressureExponent_ = 0.555;
             diameterPower_ = std::pow(Dmm, 2.667);
             break;
         default:
             break;
         }
+        SetZ(Z);
+    }
+
+    // Z of the gas from here on; the rest of the preparation stays.
+    void SetZ(double Z) {
+        switch (equation_) {
+        case GeneralIsothermalFlowEquation:
+            denominator_ = withoutZ_ * Z * friction_;
+            break;
+        case AGAIsothermalFlowEquation:
+        case WeymouthIsothermalFlowEquation:
+        case PanhandleAIsomthermalFlowEquation:
+        case PanhandleBIsomthermalFlowEquation:
+            denominator_ = withoutZ_ * Z;
+            break;
+        case IGTIsothermalFlowEquation:
+            denominator_ = withoutZ_;
+            break;
+        case CompleteIsothermalFlowEquation:
+            // The density at the P1 passed in (before any exchange of the ends), 1 when it is 0.
+            inletDensity_ = CalcGasDensityAtPressure(refDensity_, refPressure_, refAtmosphere_,
+                                                     temperature_, Z, inletPressure_, atmosphere_);
+            if (inletDensity_ == 0) {
+                inletDensity_ = 1.0;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Whether the flow depends on Z at all.
+    bool DependsOnZ() const {
+        return equation_ != IGTIsothermalFlowEquation && equation_ <= IGTIsothermalFlowEquation;
     }
 
     // The mass flow from end 1 to end 2, kg/s.
@@ -292,7 +364,85 @@ public:
         return StandardVolumeFlow(PressureTerm(End1, End2), AGALead(F));
     }
 
+    // The end pressure (bar g) at which the equation carries Flow_kgs from the inlet, in closed
+    // form where the equation gives it: the standard-volume equations are
+    // m = lead (dP^2 / den)^n D^k rho_std / 86400, so that in kPa a
+    //   p2^2 = p1^2 - den (86400 m / (lead D^k rho_std))^(1/n).
+    // AGA's factor follows the flow: it starts from the factor of the flow sought and is
+    // settled on the iterated equation itself. False where the form does not apply: no flow
+    // forwards, the complete equation, a flow at or beyond what the line carries (an end at or
+    // below the floor of 0.0001 Pa), a value that is not finite, an AGA iteration that does not
+    // settle; the caller bisects there.
+    bool EndPressureInClosedForm(const TEndPressure& Inlet, double Flow_kgs,
+                                 double& P2_bar_g) const {
+        if (!(Flow_kgs > 0) || !Inlet.AboveAbsoluteZero ||
+            equation_ == CompleteIsothermalFlowEquation || equation_ > IGTIsothermalFlowEquation) {
+            return false;
+        }
+        const double p1 = Inlet.Absolute_Pa_a / 1000.0;
+        if (equation_ != AGAIsothermalFlowEquation) {
+            return EndOfPressureTerm(p1, Flow_kgs, lead_, P2_bar_g);
+        }
+        // AGA: the iterated equation carries about lead(F) x sqrt(dP^2), with F nearly steady:
+        // secant steps on sqrt(dP^2) from the form's value until it carries the flow to the last
+        // bits.
+        const double velocity = CalcVelocityFromFlow(Flow_kgs / refDensity_, diameter_, 1.0);
+        const double Re = CalcReynoldsNumber(velocity, diameter_, viscosity_, refDensity_, 1.0);
+        const double F = SelectTransmissionFactorAGA(
+            fullyTurbulent_, CalcTransmissionFactorPartiallyTurbulent(Re, efficiency_));
+        double P2 = 0.0;
+        if (!EndOfPressureTerm(p1, Flow_kgs, AGALead(F), P2)) {
+            return false;
+        }
+        const double tolerance =
+            std::max(1e-14, 8 * std::numeric_limits<double>::epsilon() * Flow_kgs);
+        double previousRoot = 0.0, previousFlow = 0.0;
+        for (int step = 0; step < 8; ++step) {
+            const TEndPressure end = MakeEndPressure(P2, atmosphere_);
+            const double m = AGAIterated(Inlet, end);
+            if (std::fabs(m - Flow_kgs) <= tolerance) {
+                P2_bar_g = P2;
+                return true;
+            }
+            const double p2 = end.Absolute_Pa_a / 1000.0;
+            const double root = std::sqrt(p1 * p1 - p2 * p2);
+            double next = root * (Flow_kgs / m);
+            if (step > 0 && m != previousFlow) {
+                next = root + (Flow_kgs - m) * (root - previousRoot) / (m - previousFlow);
+            }
+            previousRoot = root;
+            previousFlow = m;
+            if (!(next > 0) || !PressureOfSquare(p1 * p1 - next * next, P2)) {
+                return false;
+            }
+        }
+        return false;
+    }
+
 private:
+    // The end pressure of a standard-volume equation with the given lead; see above.
+    bool EndOfPressureTerm(double p1_kPa_a, double Flow_kgs, double Lead, double& P2_bar_g) const {
+        const double Q_m3_day = Flow_kgs * SecondsPerDay / standardDensity_;
+        const double root = Q_m3_day / (Lead * diameterPower_);
+        if (!(root > 0) || !(denominator_ > 0)) {
+            return false; // an equation that carries no positive flow
+        }
+        const double ratio =
+            pressureExponent_ == 0.5 ? root * root : std::pow(root, 1.0 / pressureExponent_);
+        return PressureOfSquare(p1_kPa_a * p1_kPa_a - ratio * denominator_, P2_bar_g);
+    }
+
+    // The gauge pressure (bar g) of a squared absolute pressure in kPa^2; false at or below the
+    // floor of the ordering (0.0001 Pa) and for a value that is not finite.
+    bool PressureOfSquare(double p2Squared_kPa2, double& P2_bar_g) const {
+        const double p2_Pa_a = std::sqrt(p2Squared_kPa2) * 1000.0;
+        if (!(p2_Pa_a > 0.0001) || !std::isfinite(p2_Pa_a)) {
+            return false;
+        }
+        P2_bar_g = GaugePressure_bar_g(p2_Pa_a, atmosphere_);
+        return std::isfinite(P2_bar_g);
+    }
+
     // The part of a standard-volume equation that depends on the end pressures: the root of
     // dP^2 / denominator with the pressures in kPa a, and whether the ends were exchanged.
     struct TPressureTerm {
@@ -323,20 +473,6 @@ private:
         const double Q_m3_day = lead * term.Root * diameterPower_;
         const double massFlow = Q_m3_day / SecondsPerDay * standardDensity_;
         return term.Reversed ? -massFlow : massFlow;
-    }
-
-    void PrepareComplete(double FrictionFactor, double RefDensity_kgs_m3, double RefPressure_bar_g,
-                         double RefAtmosphere_bar_a, double Temperature_K, double Z,
-                         double P1_bar_g) {
-        // The density at the P1 passed in (before any exchange of the ends), 1 when it is 0.
-        inletDensity_ =
-            CalcGasDensityAtPressure(RefDensity_kgs_m3, RefPressure_bar_g, RefAtmosphere_bar_a,
-                                     Temperature_K, Z, P1_bar_g, atmosphere_);
-        if (inletDensity_ == 0) {
-            inletDensity_ = 1.0;
-        }
-        area_ = FlowArea(diameter_);
-        frictionTerm_ = FrictionFactor * length_ / diameter_;
     }
 
     // m = sqrt((P1^2 - P2^2) / P1 x S^2 x rho1 / (2 ln(P1/P2) + f L / D)), with the absolute
@@ -389,11 +525,17 @@ private:
     double efficiency_;
     double viscosity_;
     double refDensity_;
+    double refPressure_;
+    double refAtmosphere_;
+    double temperature_;
+    double inletPressure_;
     // Standard-volume equations.
     double tbPb_ = 0.0;
     double standardDensity_ = 0.0;
     double lead_ = 0.0;
     double denominator_ = 0.0;
+    double withoutZ_ = 0.0;
+    double friction_ = 0.0;
     double pressureExponent_ = 0.5;
     double diameterPower_ = 0.0;
     double fullyTurbulent_ = 0.0;
@@ -417,8 +559,8 @@ double FlowBetween(const TPreparedIsothermalFlow& flow, double P1_bar_g, double 
 // a larger one the lower bound. Two shortcuts leave the result unchanged: the flow slightly
 // below mid is only evaluated when it can decide, and the passes stop once the bounds no longer
 // move, since every further pass would repeat the last one.
-double SolvePreparedPressureLoss(const TPreparedIsothermalFlow& flow, double P1_bar_g,
-                                 double Flow_kgs, double Atmosphere_bar_a) {
+double BisectPressureLoss(const TPreparedIsothermalFlow& flow, double P1_bar_g, double Flow_kgs,
+                          double Atmosphere_bar_a) {
     const TEndPressure inlet = MakeEndPressure(P1_bar_g, Atmosphere_bar_a);
     double lo = -Atmosphere_bar_a; // absolute zero
     double hi = P1_bar_g;
@@ -452,6 +594,18 @@ double SolvePreparedPressureLoss(const TPreparedIsothermalFlow& flow, double P1_
         }
     }
     return P1_bar_g - mid;
+}
+
+// The loss over which the prepared equation carries Flow_kgs from P1: the end pressure in closed
+// form where the equation gives it, else by bisection.
+double SolvePreparedPressureLoss(const TPreparedIsothermalFlow& flow, double P1_bar_g,
+                                 double Flow_kgs, double Atmosphere_bar_a) {
+    double P2_bar_g = 0.0;
+    if (flow.EndPressureInClosedForm(MakeEndPressure(P1_bar_g, Atmosphere_bar_a), Flow_kgs,
+                                     P2_bar_g)) {
+        return P1_bar_g - P2_bar_g;
+    }
+    return BisectPressureLoss(flow, P1_bar_g, Flow_kgs, Atmosphere_bar_a);
 }
 
 } // namespace
@@ -711,8 +865,7 @@ double CalcFittingsLoss_mHd_Fluid(double TotalK, double Velocity_ms) {
 double CalcMolecularWeight(double RefDensity_kgs_m3, double RefPressure_bar_g,
                            double RefAtmosphere_bar_a, double RefTemperature_K) {
     // M = rho R T / p with p the reference absolute pressure in Pa.
-    const double reference_Pa_a = ConvertPressureOrNaN(
-        unt_Bar_A, unt_Pa_A, RefPressure_bar_g + RefAtmosphere_bar_a, 0.0, 0.0);
+    const double reference_Pa_a = AbsoluteBarToPa(RefPressure_bar_g + RefAtmosphere_bar_a);
     if (reference_Pa_a <= 0) {
         return 0.0;
     }
@@ -742,19 +895,18 @@ double CalcZCompressibilityFactorCNGA(double Pressure_bar_g, double Temperature_
                                       double RelativeDensity) {
     // Z = 1 / (1 + p 344400 10^(1.785 G) / T^3.825), p in psig and T in degrees Rankine, above
     // 100 psig; 1 at and below it. Any failure, a non-finite step included, gives 1.
-    try {
-        const double p_psig = ConvertValue(unt_Bar_G, unt_Psi_G, Pressure_bar_g);
-        const double T_R = ConvertValue(unt_degrees_K, unt_degrees_F, Temperature_K) + 459.67;
-        const double X = 1.0 + p_psig * 344400.0 * std::pow(10.0, 1.785 * RelativeDensity) /
-                                   std::pow(T_R, 3.825);
-        if (!std::isfinite(X) || X == 0 || !(p_psig > 100)) {
-            return 1.0;
-        }
-        const double Z = 1.0 / X;
-        return std::isfinite(Z) ? Z : 1.0;
-    } catch (const EQuenmarkException&) {
-        return 1.0; // a pressure or temperature that does not convert
+    const double p_psig = GaugeBarToPsi(Pressure_bar_g);
+    if (!(p_psig > 100)) {
+        return 1.0; // also a pressure or temperature that does not convert
     }
+    const double T_R = KelvinToFahrenheit(Temperature_K) + 459.67;
+    const double X =
+        1.0 + p_psig * 344400.0 * std::pow(10.0, 1.785 * RelativeDensity) / std::pow(T_R, 3.825);
+    if (!std::isfinite(X) || X == 0) {
+        return 1.0;
+    }
+    const double Z = 1.0 / X;
+    return std::isfinite(Z) ? Z : 1.0;
 }
 
 double CalcZCompressibilityFactorCNGAForFluid(double Pressure_bar_g, double Temperature_K,
@@ -1038,31 +1190,38 @@ double SolveCompressiblePressureLoss_Bar(TMethodOfCalculationCompressible Equati
     return SolvePreparedPressureLoss(flow, P1_bar_g, Flow_kgs, Atmosphere_bar_a);
 }
 
-double CalcCompressiblePressureLoss_Bar(TMethodOfCalculationCompressible Equation,
-                                        TZCompressibilityModel ZModel, double StdT_K,
-                                        double StdP_Pa_a, double Efficiency, double P1_bar_g,
-                                        double Flow_kgs, double Atmosphere_bar_a, double Length_m,
-                                        double InnerDiameter_m, double InternalRoughness_m,
-                                        double FrictionFactor, double RefDensity_kgs_m3,
-                                        double RefPressure_bar_g, double RefAtmosphere_bar_a,
-                                        double Temperature_K, double Viscosity_cP, double CustomZ) {
-    auto solve = [&](double Z) {
-        return SolveCompressiblePressureLoss_Bar(
-            Equation, StdT_K, StdP_Pa_a, Efficiency, P1_bar_g, Flow_kgs, Atmosphere_bar_a, Length_m,
-            InnerDiameter_m, InternalRoughness_m, FrictionFactor, RefDensity_kgs_m3,
-            RefPressure_bar_g, RefAtmosphere_bar_a, Temperature_K, Viscosity_cP, Z);
-    };
+double CalcCompressiblePressureLoss_Bar(
+    TMethodOfCalculationCompressible Equation, TZCompressibilityModel ZModel, double StdT_K,
+    double StdP_Pa_a, double Efficiency, double P1_bar_g, double Flow_kgs, double Atmosphere_bar_a,
+    double Length_m, double InnerDiameter_m, double InternalRoughness_m, double FrictionFactor,
+    double RefDensity_kgs_m3, double RefPressure_bar_g, double RefAtmosphere_bar_a,
+    double Temperature_K, double Viscosity_cP, double CustomZ, double* ZOfLastSolve) {
     auto Zat = [&](double Pressure_bar_g) {
         return CalcZCompressibilityFactor(ZModel, Pressure_bar_g, Temperature_K, RefDensity_kgs_m3,
                                           RefPressure_bar_g, RefAtmosphere_bar_a, Temperature_K,
                                           CustomZ);
     };
-    double loss = solve(Zat(P1_bar_g));
+    // One preparation for every solve: only Z changes between them.
+    double Z = Zat(P1_bar_g);
+    TPreparedIsothermalFlow flow(Equation, StdT_K, StdP_Pa_a, Efficiency, Atmosphere_bar_a,
+                                 Length_m, InnerDiameter_m, InternalRoughness_m, FrictionFactor,
+                                 RefDensity_kgs_m3, RefPressure_bar_g, RefAtmosphere_bar_a,
+                                 Temperature_K, Viscosity_cP, Z, P1_bar_g);
+    double loss = SolvePreparedPressureLoss(flow, P1_bar_g, Flow_kgs, Atmosphere_bar_a);
     if (ZModel == CNGAModel) {
-        // Z at the inlet first, then three times at the average pressure of the last loss.
+        // Z at the inlet first, then three times at the average pressure of the last loss. A
+        // solve with the Z of the solve before, or of an equation without Z, repeats its loss.
         for (int pass = 0; pass < 3; ++pass) {
-            loss = solve(Zat(CalcAveragePressure_Bar(P1_bar_g, P1_bar_g - loss, Atmosphere_bar_a)));
+            const double previousZ = Z;
+            Z = Zat(CalcAveragePressure_Bar(P1_bar_g, P1_bar_g - loss, Atmosphere_bar_a));
+            if (Z != previousZ && flow.DependsOnZ()) {
+                flow.SetZ(Z);
+                loss = SolvePreparedPressureLoss(flow, P1_bar_g, Flow_kgs, Atmosphere_bar_a);
+            }
         }
+    }
+    if (ZOfLastSolve != nullptr) {
+        *ZOfLastSolve = Z;
     }
     return loss;
 }

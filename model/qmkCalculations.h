@@ -231,8 +231,13 @@ double CalcMassFlowIsothermal(TMethodOfCalculationCompressible Equation, double 
                               double RefAtmosphere_bar_a, double Temperature_K, double Viscosity_cP,
                               double Z);
 
-// The pressure loss in bar over which the equation carries Flow_kgs from P1, found by bisection
-// on the end pressure between absolute zero and P1 (at most 1000 passes).
+// The pressure loss in bar over which the equation carries Flow_kgs from P1. The general (with
+// its friction factor), Weymouth, Panhandle A and B and IGT equations give the end pressure in
+// closed form, p2^2 = p1^2 - den (flow / C)^(1/n) in absolute pressures, and AGA from the closed
+// form of its factor settled on the iterated equation. The complete equation, and every
+// equation where that does not apply (no forward flow, a flow at or beyond what the line
+// carries, a value that is not finite), bisect the end pressure between absolute zero and P1
+// (at most 1000 passes). Both give the same end pressure to within 1e-12 of P1 absolute.
 double SolveCompressiblePressureLoss_Bar(TMethodOfCalculationCompressible Equation, double StdT_K,
                                          double StdP_Pa_a, double Efficiency, double P1_bar_g,
                                          double Flow_kgs, double Atmosphere_bar_a, double Length_m,
@@ -241,15 +246,14 @@ double SolveCompressiblePressureLoss_Bar(TMethodOfCalculationCompressible Equati
                                          double RefPressure_bar_g, double RefAtmosphere_bar_a,
                                          double Temperature_K, double Viscosity_cP, double Z);
 // The same with Z of the model at P1; under CNGA three more solves with Z at the average
-// pressure of the previous loss.
-double CalcCompressiblePressureLoss_Bar(TMethodOfCalculationCompressible Equation,
-                                        TZCompressibilityModel ZModel, double StdT_K,
-                                        double StdP_Pa_a, double Efficiency, double P1_bar_g,
-                                        double Flow_kgs, double Atmosphere_bar_a, double Length_m,
-                                        double InnerDiameter_m, double InternalRoughness_m,
-                                        double FrictionFactor, double RefDensity_kgs_m3,
-                                        double RefPressure_bar_g, double RefAtmosphere_bar_a,
-                                        double Temperature_K, double Viscosity_cP, double CustomZ);
+// pressure of the previous loss. ZOfLastSolve, when given, receives the Z of the last solve (the
+// Z with which the equation carries the flow over the loss returned).
+double CalcCompressiblePressureLoss_Bar(
+    TMethodOfCalculationCompressible Equation, TZCompressibilityModel ZModel, double StdT_K,
+    double StdP_Pa_a, double Efficiency, double P1_bar_g, double Flow_kgs, double Atmosphere_bar_a,
+    double Length_m, double InnerDiameter_m, double InternalRoughness_m, double FrictionFactor,
+    double RefDensity_kgs_m3, double RefPressure_bar_g, double RefAtmosphere_bar_a,
+    double Temperature_K, double Viscosity_cP, double CustomZ, double* ZOfLastSolve = nullptr);
 // The velocity-head loss K v^2 / 2g of fittings in a gas at Pressure_bar_g, in metres of the
 // reference fluid (rho / RefDensity times the head of the gas).
 double CalcCompressibleFittingsLoss_mHd_Fluid(double Flow_kgs, double InnerDiameter_m,

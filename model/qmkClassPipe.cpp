@@ -448,7 +448,7 @@ void TPipe::CalcPipeInfo(const TFluid& The_Fluid, TUnit CurrentUnitOfLength,
                 TheMethodOfCalculationCompressible, ZCompressibilityModel,
                 GasModel_Std_Temp_degrees_k, GasModel_Std_Pressure_Pa_a, PipelineEfficiencyE, Pin,
                 m, Atmosphere_Bar_a, Lext, D, e, FrictionFactor, rho, Pref,
-                ReferenceAtmosphere_bar_a, T, mu, z);
+                ReferenceAtmosphere_bar_a, T, mu, z, &GasSolveZ);
             const double extendedLoss = BarToHead(loss, rho);
             PipeFrictionLoss_mHd_Fluid = extendedLoss;
             EntryFittingsLoss_mHd_Fluid = 0;

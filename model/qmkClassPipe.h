@@ -61,6 +61,9 @@ public:
     double TotalPressureLossWithoutElevationChange_Bar = 0; // set by the node-adjust gas road
     double PressureLossDueToElevationChange_Bar = 0;
     double TotalPressureLossWithElevationChange_Bar = 0; // the main result
+    // Z with which the flow equation of the last node-adjust gas evaluation carries the flow
+    // over its friction loss (under CNGA the Z of the last refinement).
+    double GasSolveZ = 1;
 
     // Identity and dimensions.
     std::string Name;

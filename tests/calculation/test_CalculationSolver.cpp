@@ -324,25 +324,103 @@ TEST(CalculationSolverBisection, UnreachableTargetRunsFourTimesWithProgressAndPa
     EXPECT_GT(c.Pipe.Length_m, 16094582.0 * 0.999999);
 }
 
-TEST(CalculationSolverBisection, ProgressComesOnlyWithTheFiftiethTrial) {
-    PauseRecorder pause;
-    TWaterLine line;
-    int shows = 0, hides = 0;
-    const auto show = [&](TCalculation&) { ++shows; };
-    const auto hide = [&](TCalculation&) { ++hides; };
-    bool success = false;
-    std::string msg;
+TEST(CalculationSolverBisection, RunsMeetTheTargetAndAgreeWithAPlainBisection) {
+    // Each run ends on its convergence test, the computed loss within the accuracy of the
+    // target, and finds what a plain bisection of the same interval finds to within that
+    // accuracy: water rising, falling and in laminar flow, and air by Panhandle A, for each
+    // kind. It needs far fewer trials, so a solve shows no progress message and does not wait.
+    struct Case {
+        const char* name;
+        TEnumCalculations kind;
+        bool gas;
+        double flow; // m3/s (water) or kg/s (air)
+        double rise;
+        double diameter;
+    };
+    const Case cases[] = {
+        {"water flow", CalculationFindFlow, false, 0.02, 0, 0.1023},
+        {"water flow, fall", CalculationFindFlow, false, 0.02, -30, 0.1023},
+        {"water diameter", CalculationFindDiameter, false, 0.02, 12, 0.1023},
+        {"water length", CalculationFindLength, false, 0.02, 12, 0.1023},
+        {"water length, laminar", CalculationFindLength, false, 1e-5, 0, 0.1023},
+        {"air flow", CalculationFindFlow, true, 3, 100, 0.1541},
+        {"air diameter", CalculationFindDiameter, true, 3, 0, 0.1541},
+        {"air length", CalculationFindLength, true, 3, 0, 0.1541},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto prepare = [&](TCalculation& c) {
+            TWaterLine line;
+            line.rise = k.rise;
+            line.D = k.diameter;
+            Prepare(c, line);
+            if (k.gas) {
+                c.Fluid.SetToAir();
+                c.Pressure_bar_g = 50;
+                c.GasMethodOfCalculation = PanhandleAIsomthermalFlowEquation;
+                c.Pipe.Length_m = 10000;
+                std::string msg;
+                bool zOk = true, densityOk = true;
+                c.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(msg, zOk, densityOk);
+            }
+            c.SetAllFlowRateValues(k.flow, k.gas ? unt_kg_sec : unt_m3_sec,
+                                   k.gas ? MassFlow : VolumeFlow);
+        };
+        bool success = false;
+        std::string msg;
+        TCalculation reference(CalculationFindPressure);
+        prepare(reference);
+        Solve(reference, success, msg);
+        ASSERT_TRUE(success) << msg;
+        const double target = reference.PressureLoss_bar_a;
 
-    // A find flow of this line needs about sixty trials in its first run.
-    TCalculation flow(CalculationFindFlow);
-    Prepare(flow, line);
-    flow.PressureLoss_bar_a = line.Loss_bar(0.02);
-    flow.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), show, hide);
-    ASSERT_TRUE(success) << msg;
-    EXPECT_GT(flow.PipeEvaluationCount, 50 + 1);
-    EXPECT_EQ(shows, 1);
-    EXPECT_EQ(hides, 1);
-    EXPECT_EQ(pause.pauses, std::vector<long long>{1000});
+        // The plain bisection, on a calculation of its own.
+        TCalculation plain(k.kind);
+        prepare(plain);
+        plain.PressureLoss_bar_a = target;
+        const double top = k.kind == CalculationFindFlow       ? 1.0e7
+                           : k.kind == CalculationFindDiameter ? 1.0e4
+                                                               : 16094582.0;
+        double lower = 0, upper = top, trial = top / 2;
+        for (int count = 0; count <= 200; ++count) {
+            trial = (lower + upper) / 2;
+            if (k.kind == CalculationFindFlow) {
+                plain.SetAllFlowRateValues(trial, unt_m3_sec, VolumeFlow);
+            } else if (k.kind == CalculationFindDiameter) {
+                plain.Pipe.InnerDiameter_m = trial;
+            } else {
+                plain.Pipe.Length_m = trial;
+            }
+            plain.CalcPressureDropForCalculationResult(success, msg);
+            const double computed = plain.Pipe.TotalPressureLossWithElevationChange_Bar;
+            if (success && std::fabs(computed - target) <= 1e-9) {
+                break;
+            }
+            const bool tooHigh = !success || computed > target;
+            (tooHigh == (k.kind == CalculationFindDiameter) ? lower : upper) = trial;
+        }
+        ASSERT_LE(std::fabs(plain.Pipe.TotalPressureLossWithElevationChange_Bar - target), 1e-9);
+
+        PauseRecorder pause;
+        int shows = 0;
+        TCalculation c(k.kind);
+        prepare(c);
+        c.PressureLoss_bar_a = target;
+        c.CalcResults(
+            success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1),
+            [&](TCalculation&) { ++shows; }, nullptr);
+        ASSERT_TRUE(success) << msg;
+        EXPECT_LE(std::fabs(c.Pipe.TotalPressureLossWithElevationChange_Bar - target), 1e-9);
+        const double found = k.kind == CalculationFindFlow       ? c.FlowAtStartOfNode_m3_sec
+                             : k.kind == CalculationFindDiameter ? c.Pipe.InnerDiameter_m
+                                                                 : c.Pipe.Length_m;
+        // Both losses lie within 1e-9 bar of the target, so the two values agree to about
+        // 2e-9 bar over the loss (a loss that grows at least in proportion to them).
+        EXPECT_RELATIVE(trial, found, 1e-9 + 2e-9 / std::fabs(target));
+        EXPECT_LT(c.PipeEvaluationCount, 20);
+        EXPECT_EQ(shows, 0);
+        EXPECT_TRUE(pause.pauses.empty());
+    }
 }
 
 TEST(CalculationSolverBisection, HideRunsWhenTheSolveRaisesAndTheExceptionGoesOn) {
@@ -380,6 +458,21 @@ TEST(CalculationSolverBisection, FindLengthRefusesFittingsThatAloneLoseTooMuch) 
                    "be higher than the entered pressure loss.\r\rEither remove the fittings or "
                    "enter a higher pressure loss.");
     EXPECT_EQ(c.PipeEvaluationCount, 4); // one check per run, no trial
+
+    // The fittings may exceed the target by up to 1e-10 bar: within the accuracy of 1e-9 bar a
+    // line of (nearly) no length then meets it.
+    const double fittings_bar = line.K * 998.0 * v * v / 2 / 1e5;
+    for (const double over : {0.9e-10, 1.1e-10}) {
+        SCOPED_TRACE(over);
+        c.PressureLoss_bar_a = fittings_bar - over;
+        Solve(c, success, msg);
+        EXPECT_EQ(success, over < 1e-10) << msg;
+        if (success) {
+            EXPECT_LT(c.Pipe.Length_m, 1e-3);
+        } else {
+            EXPECT_EQ(c.PipeEvaluationCount, 4);
+        }
+    }
 }
 
 // ---- Failures -----------------------------------------------------------------------------------

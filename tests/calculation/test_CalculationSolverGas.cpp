@@ -151,6 +151,16 @@ void Solve(TCalculation& c, bool& success, std::string& msg) {
     c.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), nullptr, nullptr);
 }
 
+// Find pressure drop of the line at a mass flow, which must succeed.
+void SolvePressureDrop(TCalculation& c, const TGasLine& line, double m) {
+    Prepare(c, line);
+    c.SetAllFlowRateValues(m, unt_kg_sec, MassFlow);
+    bool success = false;
+    std::string msg;
+    Solve(c, success, msg);
+    ASSERT_TRUE(success) << msg;
+}
+
 // Puts a find-pressure-drop calculation with the given standard conditions into Calculations
 // for the life of the object.
 class ReferenceCalculation {
@@ -193,12 +203,7 @@ TEST(CalculationSolverGas, FindPressureDropMatchesTheFlowEquations) {
         line.K = k.K;
         line.rise = k.rise;
         TCalculation c(CalculationFindPressure);
-        Prepare(c, line);
-        c.SetAllFlowRateValues(3, unt_kg_sec, MassFlow);
-        bool success = false;
-        std::string msg;
-        Solve(c, success, msg);
-        ASSERT_TRUE(success) << msg;
+        ASSERT_NO_FATAL_FAILURE(SolvePressureDrop(c, line, 3));
         const double loss = line.Loss(3);
         const double p1 = line.P1 + Atm;
         const double elevation = line.ElevationLoss(p1, p1 - loss);
@@ -310,13 +315,8 @@ TEST(CalculationSolverGas, ExitResultsAreThoseOfTheTrueEndPressure) {
     line.P1 = 20;
     line.K = 40;
     TCalculation c(CalculationFindPressure);
-    Prepare(c, line);
     const double m = 2.8;
-    c.SetAllFlowRateValues(m, unt_kg_sec, MassFlow);
-    bool success = false;
-    std::string msg;
-    Solve(c, success, msg);
-    ASSERT_TRUE(success) << msg;
+    ASSERT_NO_FATAL_FAILURE(SolvePressureDrop(c, line, m));
     const double p1 = line.P1 + Atm;
     const double p2 = p1 - line.Loss(m);
     ASSERT_LT(p2, 0.8 * p1);
@@ -506,4 +506,85 @@ TEST(CalculationSolverGas, StartOfPipeFallsBackWhenZOrDensityCannotBeComputed) {
     heavy.Pressure_bar_g = 10;
     heavy.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(msg, zOk, densityOk);
     EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW), 0);
+}
+
+TEST(CalculationSolverGas, AFlowWithinAMillionthOfTheLargestIsCarried) {
+    // From 1 bar g the general equation carries most with the end at absolute zero: m* with
+    // m* = m(p1, 0) at the friction factor of m* itself. A flow above m* by less than a
+    // millionth is taken as carried (the whole inlet pressure is lost); by more, it is not.
+    TGasLine line;
+    line.P1 = 1;
+    const double p1 = line.P1 + Atm;
+    double largest = 1;
+    for (int i = 0; i < 100; ++i) {
+        largest = line.MassFlow(p1, 0, line.L, 1, largest);
+    }
+    struct Case {
+        double ratio;
+        bool carried;
+    };
+    for (const Case& k : {Case{1 - 1e-3, true}, Case{1 + 0.5e-6, true}, Case{1 + 2e-6, false}}) {
+        SCOPED_TRACE(k.ratio);
+        TCalculation c(CalculationFindPressure);
+        Prepare(c, line);
+        c.SetAllFlowRateValues(largest * k.ratio, unt_kg_sec, MassFlow);
+        bool success = !k.carried;
+        std::string msg;
+        Solve(c, success, msg);
+        EXPECT_EQ(success, k.carried) << msg;
+        if (k.ratio > 1) {
+            EXPECT_NEAR(c.PressureLoss_bar_a, p1, 1e-6);
+        }
+    }
+}
+
+TEST(CalculationSolverGas, ALargeCNGALossIsCarriedWithTheZOfTheLastRefinement) {
+    // From 100 bar g down to about 30: Z changes by some percent from one refinement to the
+    // next, so that only the Z of the last one reproduces the flow at the end pressure found.
+    TGasLine line;
+    line.P1 = 100;
+    line.cnga = true;
+    TCalculation c(CalculationFindPressure);
+    ASSERT_NO_FATAL_FAILURE(SolvePressureDrop(c, line, 27));
+    EXPECT_GT(c.PressureLoss_bar_a, 50);
+    EXPECT_RELATIVE(line.Loss(27), c.PressureLoss_bar_a, 1e-2);
+}
+
+TEST(CalculationSolverGas, FindPressureDropWeighsTheColumnAtTheTrueEndUnderCNGA) {
+    // Without fittings a second evaluation at the end pressure found matters only under CNGA
+    // with an elevation change: Z of the gas column is taken at the pipe's end, 1 at 0 bar g.
+    struct Case {
+        const char* name;
+        bool cnga;
+        double rise;
+        int evaluations;
+    };
+    for (const Case& k : {Case{"CNGA, rise", true, 500, 2}, Case{"CNGA, fall", true, -500, 2},
+                          Case{"CNGA, level", true, 0, 1}, Case{"ideal, rise", false, 500, 1}}) {
+        SCOPED_TRACE(k.name);
+        TGasLine line;
+        line.cnga = k.cnga;
+        line.rise = k.rise;
+        TCalculation c(CalculationFindPressure);
+        ASSERT_NO_FATAL_FAILURE(SolvePressureDrop(c, line, 3));
+        EXPECT_EQ(c.PipeEvaluationCount, k.evaluations);
+        if (k.rise == 0) {
+            continue;
+        }
+        // rho_ref (p_avg / p_ref) / Z g rise with p_avg of the inlet and the end, the end taken
+        // first after the friction loss and then after the column too; Z at the end of the
+        // first evaluation, whose column has Z = 1 (0 bar g).
+        const double p1 = line.P1 + Atm;
+        const double pFriction = p1 - c.Pipe.TotalPressureLossWithoutElevationChange_Bar;
+        const auto column = [&](double z) {
+            const double first = line.Density(TGasLine::Average(p1, pFriction), z) * g * k.rise;
+            return line.Density(TGasLine::Average(p1, pFriction - first / 1e5), z) * g * k.rise /
+                   1e5;
+        };
+        const double zEnd = line.Z(pFriction - column(1));
+        EXPECT_RELATIVE(column(zEnd), c.Pipe.PressureLossDueToElevationChange_Bar, 1e-7);
+        if (k.cnga) {
+            EXPECT_LT(zEnd, 0.97);
+        }
+    }
 }

@@ -6,9 +6,12 @@
 // example.
 #include "model/qmkCalculations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -545,9 +548,12 @@ TEST(CalculationsGas, SolverRecoversTheEndPressureOfAKnownFlow) {
     }
 }
 
-TEST(CalculationsGas, SolverGivesTheBitsOfThePlainBisection) {
+TEST(CalculationsGas, SolverAgreesWithThePlainBisection) {
     // The bisection as it is defined, pass for pass with both flows each time and all 1000
-    // passes, through the public dispatcher: the solver must give exactly its result.
+    // passes, through the public dispatcher. The solver's end pressure (in closed form where
+    // the equation gives it) is the same to within 1e-12 of the inlet's absolute pressure, on
+    // lines from 50 m to 500 km and 1 to 100 bar g, for flows from none to beyond what the line
+    // carries, and on lines that carry none.
     auto plain = [](const GasLine& l, TMethodOfCalculationCompressible eq, double flow) {
         double lo = -l.A, hi = l.P1, C = -1000000.0, mid = 0.0;
         for (int n = 0; std::fabs(C - flow) > 1e-14 && n < 1000; ++n) {
@@ -567,12 +573,28 @@ TEST(CalculationsGas, SolverGivesTheBitsOfThePlainBisection) {
     };
     GasLine shortLine;
     shortLine.L = 50.0;
-    for (const GasLine& l : {GasLine(), shortLine}) {
+    GasLine longLine;
+    longLine.L = 500000.0;
+    longLine.P1 = 100.0;
+    longLine.D = 0.9;
+    GasLine lowPressure;
+    lowPressure.P1 = 1.0;
+    lowPressure.D = 0.1;
+    lowPressure.Z = 1.0;
+    // Lines no equation carries a flow on: the flows are not numbers or negative.
+    GasLine negativeZ;
+    negativeZ.Z = -0.9;
+    GasLine negativeEfficiency;
+    negativeEfficiency.E = -0.5;
+    for (const GasLine& l :
+         {GasLine(), shortLine, longLine, lowPressure, negativeZ, negativeEfficiency}) {
+        const double largest = l.Flow(GeneralIsothermalFlowEquation, l.P1, -l.A);
         for (auto eq : AllEquations) {
-            for (double flow : {0.0, 1e-9, 3.0, 15.0, 17.5, 1e4}) {
+            for (double share : {0.0, 1e-10, 0.01, 0.3, 0.9, 0.999, 3.0}) {
+                const double flow = share * largest;
                 SCOPED_TRACE(testing::Message() << "L " << l.L << " equation "
                                                 << static_cast<int>(eq) << " flow " << flow);
-                EXPECT_EQ(l.Solve(eq, l.P1, flow), plain(l, eq, flow));
+                EXPECT_NEAR(l.Solve(eq, l.P1, flow), plain(l, eq, flow), 1e-12 * (l.P1 + l.A));
             }
         }
     }
@@ -646,4 +668,123 @@ TEST(CalculationsGas, FittingLossOfAGas) {
     // In bar with the reference density it is the velocity-head loss rho K v^2 / 2.
     const double rho = 7.5213453322425234, v = 33.856696867169121;
     ExpectRelative(head * 1.204 * 9.80665 / 100000.0, rho * 3.0 * v * v / 2.0 / 100000.0, 1e-14);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Iteration limits and floors, against the textbook forms computed here
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The general equation of the gas line in its textbook SI form, m = Q rho_std / 86400 with
+// Q = 0.0011494 Tb/Pb sqrt((p1^2 - p2^2) / (G T L Z f)) D^2.5 (kPa a, km, mm), solved for the end
+// pressure: p2 = sqrt(p1^2 - (Q / (0.0011494 Tb/Pb D^2.5))^2 G T L Z f), bar g.
+double TextbookGeneralEndPressure(const GasLine& l, double m, double Z) {
+    const double G = l.rhoR / 1.225; // the reference state is 15 degC and 0 bar g
+    const double Q = m / l.rhoR * 86400.0;
+    const double C = 0.0011494 * l.StdT / (l.StdP / 1000.0) * std::pow(l.D * 1000.0, 2.5);
+    const double p1 = (l.P1 + l.A) * 100.0;
+    const double p2 = std::sqrt(p1 * p1 - (Q / C) * (Q / C) * G * l.T * (l.L / 1000.0) * Z * l.f);
+    return p2 / 100.0 - l.A;
+}
+
+// CNGA: Z = 1 / (1 + 344400 psig 10^(1.785 G) / T_R^3.825) above 100 psig.
+double TextbookCNGA(const GasLine& l, double P_bar_g) {
+    const double psig = P_bar_g * 14.5037743897;
+    if (psig <= 100) {
+        return 1.0;
+    }
+    return 1.0 / (1.0 + 344400.0 * psig * std::pow(10.0, 1.785 * l.rhoR / 1.225) /
+                            std::pow(l.T * 1.8, 3.825));
+}
+
+} // namespace
+
+TEST(CalculationsGas, AGAIterationStopsOnceTheFactorChangesByAtMostATenThousandth) {
+    // A smooth 300 mm line, partially turbulent: the factor converges from 20 by about a
+    // twelfth per pass. Near 69,730.17 m the change of the fourth pass is 0.0001 itself; a
+    // little shorter it is 0.000100032 and a fifth pass follows, a little longer 0.0000999680
+    // and the fourth pass is the last.
+    GasLine line;
+    line.e = 1e-6;
+    const double G = line.rhoR / 1.225;
+    auto iterate = [&](double passesMore) {
+        // The flow of the textbook AGA form, 0.0005747 F Tb/Pb sqrt(dP^2 / (G T L Z)) D^2.5,
+        // with F from the Reynolds number of the flow of the pass before.
+        const double p1 = (line.P1 + Atm) * 100.0, p2 = (line.P2 + Atm) * 100.0;
+        double F = 20.0, change = 1000.0, m = 0.0;
+        int passes = 0;
+        for (; passes < 20 && (change > 0.0001 || passesMore-- > 0); ++passes) {
+            const double Q =
+                0.0005747 * F * line.StdT / (line.StdP / 1000.0) *
+                std::sqrt((p1 * p1 - p2 * p2) / (G * line.T * line.L / 1000.0 * line.Z)) *
+                std::pow(line.D * 1000.0, 2.5);
+            m = Q / 86400.0 * line.rhoR;
+            const double Re = 4.0 * m / (std::numbers::pi * line.D * line.mu / 1000.0);
+            const double Fnew = CalcTransmissionFactorAGA(line.D, line.e, Re, line.E);
+            change = std::fabs(Fnew - F);
+            F = Fnew;
+        }
+        return std::pair{m, passes};
+    };
+    struct Case {
+        double L;
+        int passes;
+    };
+    for (const Case& k :
+         {Case{69723.197764594341, 5}, Case{69730.17078167251, 5}, Case{69737.14379875068, 4}}) {
+        SCOPED_TRACE(k.L);
+        line.L = k.L;
+        const auto [m, passes] = iterate(0);
+        ASSERT_EQ(passes, k.passes);
+        ExpectRelative(line.Flow(AGAIsothermalFlowEquation, line.P1, line.P2), m, 1e-12);
+        // One pass more would give another flow.
+        EXPECT_GT(std::fabs(iterate(1).first / m - 1.0), 1e-7);
+    }
+}
+
+TEST(CalculationsGas, CNGARefinesZThreeTimesAtTheAveragePressure) {
+    // 15 kg/s from 50 bar g: Z at the inlet, then three times at the average pressure of the
+    // last loss, each loss that of the textbook end pressure.
+    const GasLine line;
+    const double m = 15.0;
+    std::vector<double> losses;
+    double Z = TextbookCNGA(line, line.P1);
+    for (int pass = 0; pass < 6; ++pass) {
+        const double end = TextbookGeneralEndPressure(line, m, Z);
+        losses.push_back(line.P1 - end);
+        const double a = line.P1 + Atm, b = end + Atm;
+        Z = TextbookCNGA(line, 2.0 / 3.0 * (a + b - a * b / (a + b)) - Atm);
+    }
+    const double loss = line.Loss(GeneralIsothermalFlowEquation, CNGAModel, line.P1, m, 0.7);
+    ExpectRelative(loss, losses[3], 1e-10);
+    // Two or four refinements give measurably other losses.
+    EXPECT_GT(std::fabs(losses[2] / losses[3] - 1.0), 1e-7);
+    EXPECT_GT(std::fabs(losses[4] / losses[3] - 1.0), 1e-9);
+}
+
+TEST(CalculationsGas, EndPressureFloorsBelowAbsoluteZero) {
+    // An end at or below absolute zero counts as 0.0001 Pa in the absolute ordering and, at
+    // end 1, as 0.001 Pa in the gauge ordering: a real end pressure just above the floor is the
+    // higher one, just below it is not.
+    const double A = 1.0; // so that the gauge pressures of tiny absolute ones are exact enough
+    struct Case {
+        double P2_Pa_a;
+        bool exchangedAbsolute, exchangedGauge;
+    };
+    for (const Case& k : {Case{0.00009, false, false}, Case{0.00011, true, false},
+                          Case{0.0009, true, false}, Case{0.0011, true, true}}) {
+        SCOPED_TRACE(k.P2_Pa_a);
+        const double P2 = k.P2_Pa_a / 1e5 - A;
+        double p1 = 0, p2 = 0;
+        bool reversed = false;
+        GetOrderedAbsolutePressures_Pa(p1, p2, reversed, -3.0, P2, A);
+        EXPECT_EQ(reversed, k.exchangedAbsolute);
+        EXPECT_NEAR(std::min(p1, p2), std::min(0.0001, k.P2_Pa_a), 1e-9);
+        double g1 = -3.0, g2 = P2;
+        reversed = false;
+        OrderGaugePressuresByAbsolutePressure(g1, g2, reversed, A);
+        EXPECT_EQ(reversed, k.exchangedGauge);
+        EXPECT_EQ(g1, k.exchangedGauge ? P2 : -3.0);
+    }
 }

@@ -75,6 +75,7 @@ struct TResultRowLayout {
 // The compact labels of one of the five fitting slots of the fitting-loss row.
 struct TResultFittingSlot {
     QWidget* Layout = nullptr;
+    QLabel* Symbol = nullptr; // the fitting's symbol, 24 x 16
     QLabel* Units = nullptr;
     QLabel* KTitle = nullptr;
     QLabel* KValue = nullptr;

@@ -48,6 +48,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
             &TFormMain::TimerCalculationFlashTimer);
 
     BuildFrame();
+    InitialiseMainMenu();
+    InitialiseCopyToCalculationMenu();
 
     // The window's size: full columns for as many as the screen holds, or one tab.
     const QRect screen = ScreenGeometry(this);

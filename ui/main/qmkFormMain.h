@@ -17,7 +17,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QColor>
+
 #include <array>
+#include <bitset>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,9 +29,11 @@ class QAction;
 class QComboBox;
 class QFileDialog;
 class TFluid;
+class QLabel;
 class TCalculation;
 class QHBoxLayout;
 class QLineEdit;
+class QMenu;
 class QTabWidget;
 class QVBoxLayout;
 class TQmkTimer;
@@ -226,8 +232,6 @@ public:
     bool AreComboBoxChangeEventsAttached(TEnumCalculations Kind, TEnumCalculationMode Mode) const;
 
     // Operations the panels' controls reach, completed by the windows and commands they open.
-    void PopulateFormCalculationInputs(TEnumCalculations Kind, bool ForceUpdate);
-    void PopulateFormCalculationResults(TEnumCalculations Kind);
     void ProcessCalculateCommand(TEnumCalculations Kind);
     void ShowHideResults(TEnumCalculations Kind, bool Show);
     void ProcessResultsExpanderClick(TEnumCalculations Kind, int Row);
@@ -247,8 +251,6 @@ public:
     void MenuItemUnitsSpecifyUnitsClick();
     void ProcessLoadCalculation(TEnumCalculations Kind);
     void ProcessSaveCalculation(TEnumCalculations Kind);
-    void ProcessScreenshot(TEnumCalculations Kind);
-    void ProcessReport(TEnumCalculations Kind, bool Pdf);
     void ProcessCopyCalculation(TEnumCalculations Kind);
     void ProcessResultsDecimals(TEnumCalculations Kind);
     void ProcessResultsOptions(TEnumCalculations Kind);
@@ -273,6 +275,14 @@ private:
 
     // ---- calculate ----
 public:
+    void SetClearEditButtonsVisible();
+    void UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind);
+    void PositionResultsFittingRows(TEnumCalculations Kind);
+    void SetAllCalculationsUnitsSystem(TUnitsSystem UnitsSystem);
+    // The items of the Copy buttons' menu: the source's data into one kind, or into all others.
+    void MenuItemCopyToCalculationClick(TEnumCalculations Kind);
+    void MenuItemCopyToCalculationClickAll();
+
     // Runs the exit handler of every input edit of the panel so that pending typing reaches
     // the calculation.
     void CommitCalculationInputs(TEnumCalculations Kind);
@@ -280,39 +290,6 @@ public:
     // with SetFlowRateType also the flow-rate type of the fluid's state.
     void CopyFluidConditionsToCalculation(TEnumCalculations Kind, const TFluid& Fluid,
                                           bool SetFlowRateType, bool CopyPressure);
-
-    // ---- populate ----
-public:
-    void PopulateFormInternalRoughnessValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
-                                            bool Force);
-    void PopulateFormInternalDiameterValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
-                                           bool Force);
-    void PopulateFormLengthValue(TEnumCalculations Kind, TEnumCalculationMode Mode, bool Force);
-    void PopulateFormElevationChangeValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
-                                          bool Force);
-    void PopulateFormFlowRateValue(TEnumCalculations Kind, TEnumCalculationMode Mode, bool Force);
-    void PopulateFormPressureValue(TEnumCalculations Kind, TEnumCalculationMode Mode);
-    void PopulateFormPressureLossValue(TEnumCalculations Kind, TEnumCalculationMode Mode);
-    void PopulateFormDensityValueAndUnit(TEnumCalculations Kind, TEnumCalculationMode Mode,
-                                         bool Highlight);
-    void PopulateFormViscosityValueAndUnit(TEnumCalculations Kind, TEnumCalculationMode Mode);
-    void PopulateFormFlowRateType(TEnumCalculations Kind, TEnumCalculationMode Mode);
-    void PopulateFormFluidVelocities(TEnumCalculations Kind, TEnumCalculationMode Mode);
-    void PopulateFormFluidProperties(TEnumCalculations Kind, TEnumCalculationMode Mode,
-                                     bool PopulatePressure);
-    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind, bool FromFlowEdit,
-                                                     bool Clear);
-    void SetFlowRateTypeLabels(TEnumCalculations Kind, TEnumCalculationMode Mode);
-    void ShowCompressibilityAndDensityCalcErrorsAsNeeded(TEnumCalculations Kind, bool ZSuccess,
-                                                         const std::string& MsgString,
-                                                         bool DensitySuccess);
-    void HighlightInputFluid();
-    void HighlightInputPressureValue();
-    void HighlightInputFlowCalculator(TEnumCalculations Kind, bool On);
-    void FlashInputDensity();
-    void FlashInputViscosity();
-    void FlashInputFlowValue();
-    void FlashInputPressureLossValue();
 
     // ---- files ----
     // Fluid change and the flow-rate calculator (qmkFormMainFluid.cpp).
@@ -358,6 +335,8 @@ public:
     void SetUnitsSystemOfAllCalculations(TUnitsSystem UnitsSystem);
 
     // Calculation files and recent files (qmkFormMainFiles.cpp).
+    // File > Load.
+    void MenuItemFileOpenClick();
     void SaveCalculation(TEnumCalculations Kind, bool AutoSave);
     // File > Load: a file of any kind, the kind from its extension.
     void LoadCalculation(TEnumCalculations& Kind, bool& Success);
@@ -407,4 +386,304 @@ private:
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     bool recentFilesWriteFailureReported_ = false;
+
+    // ---- populate ----
+    // (qmkFormMainPopulate.cpp the input side, qmkFormMainPopulateResults.cpp the result rows,
+    // qmkFormMainPopulateFlows.cpp velocities, flows and the flow-rate calculator,
+    // qmkFormMainHighlight.cpp field highlights and flashes.)
+public:
+    // The input side of a panel from its calculation; the change handlers of its combo boxes
+    // are detached meanwhile and attached again on every path. ForceUpdate false leaves an
+    // edit the user emptied empty.
+    void PopulateFormCalculationInputs(TEnumCalculations Kind, bool ForceUpdate);
+    // The results side of a panel, then the arrangement of its result rows.
+    void PopulateFormCalculationResults(TEnumCalculations Kind);
+    // Inputs and results of the four panels, then the flash of what the settings changed.
+    void PopulateFormAllCalculations();
+
+    // One field or group of fields: the input edit or caption in edit mode, the value label
+    // of its result row in results mode.
+    void PopulateFormInternalRoughnessValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                            bool ForceUpdate);
+    void PopulateFormInternalDiameterValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                           bool ForceUpdate);
+    void PopulateFormLengthValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                 bool ForceUpdate);
+    void PopulateFormElevationChangeValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                          bool ForceUpdate);
+    void PopulateFormFlowRateValue(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                   bool ForceUpdate);
+    void PopulateFormPressureLossValue(TEnumCalculations Kind, bool ForceUpdate);
+    void PopulateFormPressureValue(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormFluidProperties(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                     bool IncludePressureValue);
+    void PopulateFormFluidValue(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormAtmosphereValue(TEnumCalculations Kind);
+    void PopulateFormAtmosphereUnit(TEnumCalculations Kind);
+    void PopulateFormMethodOfCalculation(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormPipelineEfficiency(TEnumCalculations Kind);
+    void PopulateFormModelOfCompressibility(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormZCompressibilityFactor(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                            bool Highlight);
+    void PopulateFormViscosityValueAndUnit(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormDensityValueAndUnit(TEnumCalculations Kind, TEnumCalculationMode Mode,
+                                         bool Highlight);
+    void PopulateFormMaterialAndPipeSize(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormPipeFittings(TEnumCalculations Kind);
+    void PopulateFormElevationChangeType(TEnumCalculations Kind);
+    void PopulateFormFlowRateType(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormResultsFluidPressure(TEnumCalculations Kind);
+    // The "(" flow-type ")" captions of the flow row (edit mode) or the titles of the three
+    // result flow rows (results mode).
+    void SetFlowRateTypeLabels(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    // Tells the user once when the Z factor or the density at the start of the pipe could not
+    // be computed, then shows and highlights the replaced value.
+    void ShowCompressibilityAndDensityCalcErrorsAsNeeded(TEnumCalculations Kind, bool ZSuccess,
+                                                         std::string MsgString,
+                                                         bool DensitySuccess);
+
+    // Result rows only.
+    void PopulateFormFlowTypeValue(TEnumCalculations Kind);
+    void PopulateFormReynoldsNumber(TEnumCalculations Kind);
+    void PopulateFormFrictionFactor(TEnumCalculations Kind);
+    void PopulateFormTransmissionFactor(TEnumCalculations Kind);
+    void PopulateFormFrictionLoss(TEnumCalculations Kind);
+    void PopulateFormFrictionLossUnit(TEnumCalculations Kind);
+    void PopulateFormFittingsLoss(TEnumCalculations Kind);
+    void PopulateFormFittingsLossUnit(TEnumCalculations Kind);
+    void PopulateFormResultsFittings(TEnumCalculations Kind);
+    void PopulateFormResultsFittingRows(TEnumCalculations Kind);
+    void PopulateFormResultsFittingRow(TEnumCalculations Kind, int TheFittingId);
+    void PopulateFormResultsFittingsTotalKValues(TEnumCalculations Kind);
+    void PopulateFormResultsFittingsEntryExitLoss(TEnumCalculations Kind);
+    void PopulateFormElevationLoss(TEnumCalculations Kind);
+    void PopulateFormElevationLossUnit(TEnumCalculations Kind);
+    void PopulateFormCompressedDensityValueAndUnit(TEnumCalculations Kind);
+    void PopulateFormEntryFlowDensityValueAndUnit(TEnumCalculations Kind);
+    void PopulateFormExitFlowDensityValueAndUnit(TEnumCalculations Kind);
+    void PopulateFormCompressedViscosityValueAndUnit(TEnumCalculations Kind);
+    void PopulateFormNominalSizeValue(TEnumCalculations Kind);
+    // The fitting symbol Index (none for a negative Index) drawn at the image's size, with its
+    // hint.
+    void SetFittingSymbol(QLabel* Image, int Index, const std::string& Hint);
+
+    // The arrangement of the result rows for the fluid and the options.
+    void ArrangeResultsDefinedPressureRow(TEnumCalculations Kind);
+    void ArrangeResultsMethodOfCalculationRows(TEnumCalculations Kind);
+    void EmptyPopulateResultsStep() {}
+    void ArrangeResultsFluidRows(TEnumCalculations Kind);
+    void ArrangeResultsFluidVelocityRow(TEnumCalculations Kind);
+    void ArrangeResultsExitPressureRow(TEnumCalculations Kind);
+    void ArrangeResultsFlowExpandableRow(TEnumCalculations Kind);
+    void ArrangeResultsTransmissionFactorRow(TEnumCalculations Kind);
+    void ArrangeFindFlowResultsFlowRows(TEnumCalculations Kind);
+    void ArrangeResultsFlowRow(TEnumCalculations Kind);
+
+    // Velocities, flow rows and the flow-rate calculator.
+    void PopulateFormFluidVelocities(TEnumCalculations Kind, TEnumCalculationMode Mode);
+    void PopulateFormResultsFluidVelocity(TEnumCalculations Kind);
+    void PopulateFormResultsFlows(TEnumCalculations Kind);
+    void PopulateFormResultsFlowUnits(TEnumCalculations Kind);
+    // UseFlowEditValue wins over ClearFlowValue; with neither the flow comes from the
+    // calculator's velocity.
+    void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind, bool UseFlowEditValue,
+                                                     bool ClearFlowValue);
+
+    // Highlights of the result fields of one panel: DodgerBlue when On, the field's normal
+    // colour otherwise. They never touch the timer.
+    void HighlightResultsVelocityValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsPressureValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsDensityValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsVolumeFlowValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsMassFlowValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsStandardFlowValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsFrictionLossValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsFittingsLossValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsElevationLossValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsPressureLossValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsAtmosphericPressureValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsViscosityValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsFluidValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsElevationChangeValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsLengthValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsInternalDiameterValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsInternalRoughnessValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsNominalSizeValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsFittingKValues(TEnumCalculations Kind, bool On);
+    void HighlightResultsFrictionFactorValue(TEnumCalculations Kind, bool On);
+    void HighlightResultsVelocityUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsPressureUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsDensityUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsVolumeFlowUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsMassFlowUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsStandardFlowUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsPressureLossUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsAtmosphericPressureUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsViscosityUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsTemperatureUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsElevationChangeUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsLengthUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsInternalDiameterUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsInternalRoughnessUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsNominalSizeUnits(TEnumCalculations Kind, bool On);
+    void HighlightResultsFittingNames(TEnumCalculations Kind, bool On);
+    // The value or unit label of the result flow row that shows FlowType (Find Pressure, Find
+    // Diameter and Find Length).
+    void HighlightResultsFlowValue(TEnumCalculations Kind, TFlowType FlowType, QRgb Colour);
+    void HighlightResultsFlowUnits(TEnumCalculations Kind, TFlowType FlowType, QRgb Colour);
+
+    // Highlights of input fields with a switch.
+    void HighlightInputDensity(TEnumCalculations Kind, bool On);
+    void HighlightInputViscosity(TEnumCalculations Kind, bool On);
+    void HighlightInputEquation(TEnumCalculations Kind, bool On);
+    void HighlightInputZCompressibility(TEnumCalculations Kind, bool On);
+    void HighlightInputFlowValue(TEnumCalculations Kind, bool On);
+    void HighlightInputPressureLossValue(TEnumCalculations Kind, bool On);
+    void HighlightInputFlowCalculator(TEnumCalculations Kind, bool On);
+    // Highlights of the active panel that the selection flash ends.
+    void HighlightInputInternalDiameter(bool Force);
+    void HighlightInputInternalRoughness(bool Force);
+    void HighlightInputFluid();
+    void HighlightInputPressureValue();
+
+    // Flashes: the highlight, then the selection flash (4000 ms results, 2000 ms inputs).
+    void FlashResultsVelocityValues(TEnumCalculations Kind);
+    void FlashResultsPressureValues(TEnumCalculations Kind);
+    void FlashResultsDensityValues(TEnumCalculations Kind);
+    void FlashResultsVolumeFlowValues(TEnumCalculations Kind);
+    void FlashResultsMassFlowValue(TEnumCalculations Kind);
+    void FlashResultsStandardFlowValue(TEnumCalculations Kind);
+    void FlashResultsFrictionLossValue(TEnumCalculations Kind);
+    void FlashResultsFittingsLossValues(TEnumCalculations Kind);
+    void FlashResultsElevationLossValue(TEnumCalculations Kind);
+    void FlashResultsPressureLossValue(TEnumCalculations Kind);
+    void FlashResultsAtmosphericPressureValue(TEnumCalculations Kind);
+    void FlashResultsViscosityValues(TEnumCalculations Kind);
+    void FlashResultsFluidValues(TEnumCalculations Kind);
+    void FlashResultsElevationChangeValue(TEnumCalculations Kind);
+    void FlashResultsLengthValue(TEnumCalculations Kind);
+    void FlashResultsInternalDiameterValue(TEnumCalculations Kind);
+    void FlashResultsInternalRoughnessValue(TEnumCalculations Kind);
+    void FlashResultsNominalSizeValue(TEnumCalculations Kind);
+    void FlashResultsFittingKValues(TEnumCalculations Kind);
+    void FlashResultsFrictionFactorValue(TEnumCalculations Kind);
+    void FlashResultsVelocityUnits(TEnumCalculations Kind);
+    void FlashResultsPressureUnits(TEnumCalculations Kind);
+    void FlashResultsDensityUnits(TEnumCalculations Kind);
+    void FlashResultsVolumeFlowUnits(TEnumCalculations Kind);
+    void FlashResultsMassFlowUnits(TEnumCalculations Kind);
+    void FlashResultsStandardFlowUnits(TEnumCalculations Kind);
+    void FlashResultsPressureLossUnits(TEnumCalculations Kind);
+    void FlashResultsAtmosphericPressureUnits(TEnumCalculations Kind);
+    void FlashResultsViscosityUnits(TEnumCalculations Kind);
+    void FlashResultsTemperatureUnits(TEnumCalculations Kind);
+    void FlashResultsElevationChangeUnits(TEnumCalculations Kind);
+    void FlashResultsLengthUnits(TEnumCalculations Kind);
+    void FlashResultsInternalDiameterUnits(TEnumCalculations Kind);
+    void FlashResultsInternalRoughnessUnits(TEnumCalculations Kind);
+    void FlashResultsNominalSizeUnits(TEnumCalculations Kind);
+    void FlashResultsFittingNames(TEnumCalculations Kind);
+    void FlashInputDensity();
+    void FlashInputViscosity();
+    void FlashInputEquation();
+    void FlashInputZCompressibility();
+    void FlashInputFlowValue();
+    void FlashInputPressureLossValue();
+    void FlashPipeFittingsLabelAsNeeded();
+    // The result fields whose decimals or units the settings window changed, on every panel.
+    void FlashUpdatedDecimalsFields();
+    void FlashUpdatedUnitsFields();
+    // Every highlight of every panel off (the end of the selection flash).
+    void ClearAllFieldHighlights();
+
+    // What the settings window changed at its last visit: kinds of decimals (all panels) and
+    // kinds of unit (UnitOfLength .. UnitOfViscosity) per panel.
+    struct TSettingsChanges {
+        std::bitset<32> Decimals;
+        std::array<std::bitset<32>, TEnumCalculationsCount> Units;
+    };
+    TSettingsChanges& SettingsChanges() { return settingsChanges_; }
+    // What the pipe and fitting managers handed back at their last visit.
+    struct TManagerHandBack {
+        bool PipeChosen = false;
+        bool MaterialChosen = false;
+        bool PipeOnMainFormModified = false;
+    };
+    TManagerHandBack& ManagerHandBack() { return managerHandBack_; }
+
+    // The result fields of the highlight members, in their order (qmkFormMainHighlight.cpp).
+    enum TResultsHighlightField : int;
+
+private:
+    void HighlightResultsField(TEnumCalculations Kind, TResultsHighlightField Field, bool On,
+                               bool OnlyHighlighted = false);
+    void FlashResultsField(TEnumCalculations Kind, TResultsHighlightField Field);
+    void FlashInputField(void (TFormMain::*Highlight)(TEnumCalculations, bool));
+    TSettingsChanges settingsChanges_{};
+    TManagerHandBack managerHandBack_{};
+
+    // ---- life ----
+public:
+    // Closes the main window through its close query.
+    void ExitApplication();
+
+    // ---- menu ----
+    // (qmkFormMainMenu.cpp: the menu bar, the Copy buttons' menu and the commands that live only
+    // in the menu; qmkFormMainReports.cpp: reports and screenshots of a calculation.)
+public:
+    // Builds the menu bar with its captions, shortcuts, icons and visibility; the recent files
+    // are shown last. Runs once: a later call does nothing.
+    void InitialiseMainMenu();
+    // Builds the Copy buttons' popup menu with its five captions. Runs once.
+    void InitialiseCopyToCalculationMenu();
+    QMenu* PopupMenuCopyCalculation() const { return popupMenuCopyCalculation_; }
+
+    // Units > Metric Units and Imperial Units: every calculation to the system, with all its
+    // units back to the system's defaults, and the screens filled again.
+    void MenuItemUnitsMetricClick();
+    void MenuItemUnitsImperialClick();
+    // Tools > Settings: the settings window on its Units page, then the screens filled again.
+    // The item stays disabled until the settings window exists.
+    void MenuItemToolsSettingsClick();
+    // The documents of the Documentation folder beside the program, opened with the desktop;
+    // "Failed to open document" with the full path when that fails.
+    void MenuItemDocumentationUserGuideClick();
+    void MenuItemMSWHelpBrochureClick();
+    void MenuItemVerificationNonCompressibleResultsVerificationClick();
+    void MenuItemVerificationCompressibleGasResultsVerificationClick();
+    void MenuItemVerificationCompressibileFlowEquationsClick();
+    // Help > Go to ...: the maker's web site in the browser.
+    void MenuItemMSWHelpOrvendaWebsiteClick();
+    // Help > About: the splash window for 10 seconds, whatever the splash setting.
+    void MenuItemMSWHelpAboutClick();
+    // File > Exit: the window closes through its close query.
+    void MenuItemMSWFileExitClick();
+    // The report and screenshot items of the File menu (and the screens' buttons) of a kind:
+    // the spreadsheet report in the format of the settings, the PDF report, the screenshot.
+    void MenuItemFileExcelReportClick(TEnumCalculations Kind);
+    void MenuItemFilePDFReportClick(TEnumCalculations Kind);
+    void MenuItemFileCreateScreenshotClick(TEnumCalculations Kind);
+    // The screens' screenshot button and their results toolbar's report buttons.
+    void ProcessScreenshot(TEnumCalculations Kind);
+    void ProcessReport(TEnumCalculations Kind, bool Pdf);
+
+    // Reports and screenshots: written into the system's temporary folder and opened with the
+    // desktop. A report of a calculation without results is refused; a panel that is not
+    // visible is not captured. Every failure ends in an error dialog; nothing half-written stays.
+    void CreateExcelReport(TEnumCalculations Kind, TExcelFileFormat TheExcelFileFormat);
+    void CreatePDFReport(TEnumCalculations Kind);
+    void CreateScreenshot(TEnumCalculations Kind);
+
+    // What opens documents, reports, screenshots and web pages with the desktop: ShellOpenFile
+    // unless replaced (tests record instead); true when the desktop took it. An empty hook
+    // restores ShellOpenFile.
+    using TShellOpenFileHook = std::function<bool(const std::string& FileName)>;
+    void SetShellOpenFileHook(TShellOpenFileHook Hook);
+
+private:
+    bool OpenWithShell(const std::string& FileName) const;
+    void OpenDocument(const std::string& DocumentFileName);
+
+    QMenu* popupMenuCopyCalculation_ = nullptr;
+    TShellOpenFileHook shellOpenFile_;
 };

@@ -5,6 +5,7 @@
 // a label's font colour is its WindowText colour. Opacity and the grey of a dimmed image are
 // one graphics effect per control.
 #include "ui/main/qmkFormMain.h"
+#include "ui/main/qmkPanelBuilder.h"
 
 #include "calculation/qmkClassCalculation.h"
 #include "foundation/qmkGlobals.h"
@@ -88,15 +89,12 @@ constexpr const char* LookControls[] = {
     "LabelButton%1Material",         "Button%1InternalDiameter",
     "LabelButton%1InternalDiameter", "Button%1PipeFittings",
     "LabelButton%1PipeFittings",     "Button%1Options",
-    "LabelButton%1Options",          "Button%1Calculate",
     "Button%1ResultsClose",          "Button%1FlowCalculatorOK",
     "Button%1FlowCalculatorCancel",  "LabelComboBox%1ElevationChange"};
 
 // Images turned grey when inactive.
 constexpr const char* LookMonochromeImages[] = {"ImageButton%1Material",
-                                                "ImageButton%1Calculate",
                                                 "ImageButton%1InternalDiameter",
-                                                "ImageButton%1PipeFitting",
                                                 "ImageComboBox%1ElevationChange",
                                                 "ImageButton%1Liquids",
                                                 "ImageButton%1Gases",
@@ -112,7 +110,7 @@ constexpr const char* LookMonochromeImages[] = {"ImageButton%1Material",
 
 // Images that take the image opacity.
 constexpr const char* LookPlainImages[] = {"Image%1ResultsToolbarCloseResults",
-                                           "ImageButton%1PipeFitting", "ImageButton%1Gases"};
+                                           "ImageButton%1Gases"};
 
 // Opacity and grey in one effect, as a control carries one graphics effect at a time.
 class TPanelLookEffect : public QGraphicsEffect {
@@ -120,6 +118,7 @@ public:
     explicit TPanelLookEffect(QObject* parent) : QGraphicsEffect(parent) {}
 
     void Set(qreal opacity, bool monochrome) {
+        setEnabled(true);
         if (opacity != opacity_ || monochrome != monochrome_) {
             opacity_ = opacity;
             monochrome_ = monochrome;
@@ -136,7 +135,7 @@ protected:
             return;
         }
         QPoint offset;
-        QPixmap pixmap = sourcePixmap(Qt::DeviceCoordinates, &offset);
+        QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
         if (monochrome_) {
             QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
             for (int y = 0; y < image.height(); ++y) {
@@ -148,11 +147,10 @@ protected:
             }
             pixmap = QPixmap::fromImage(image);
         }
-        const QTransform transform = painter->worldTransform();
-        painter->setWorldTransform(QTransform());
+        painter->save();
         painter->setOpacity(painter->opacity() * opacity_);
         painter->drawPixmap(offset, pixmap);
-        painter->setWorldTransform(transform);
+        painter->restore();
     }
 
 private:
@@ -197,6 +195,30 @@ void SetControlLook(QWidget* Control, qreal Opacity, bool Monochrome) {
         Control->setGraphicsEffect(effect);
     }
     effect->Set(Opacity, Monochrome);
+}
+
+// A control drawn through an effect cannot hold another effect inside it (Qt paints such a
+// child with a second painter on the same device). The look of a control inside another one
+// is therefore folded into the outer control's look and its own effect is switched off.
+void FoldNestedLooks(QWidget* Panel) {
+    if (Panel == nullptr) {
+        return;
+    }
+    for (auto* effect : Panel->findChildren<TPanelLookEffect*>()) {
+        auto* control = qobject_cast<QWidget*>(effect->parent());
+        if (control == nullptr || !effect->isEnabled()) {
+            continue;
+        }
+        for (QWidget* outer = control->parentWidget(); outer != nullptr && outer != Panel;
+             outer = outer->parentWidget()) {
+            if (auto* outerEffect = dynamic_cast<TPanelLookEffect*>(outer->graphicsEffect())) {
+                outerEffect->Set(outerEffect->Opacity(),
+                                 outerEffect->Monochrome() || effect->Monochrome());
+                effect->setEnabled(false);
+                break;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -279,7 +301,12 @@ void TFormMain::SetCalculationActiveAppearance(TEnumCalculations Kind, bool Acti
     for (const char* label : LookLabels) {
         SetFontColour(PanelControl(Kind, label), look.Label);
     }
+    // The controls whose names differ between the panels.
+    const qmk::ui::panels::TPanelKindRecord& names = qmk::ui::panels::PanelKind(Kind);
     for (const char* control : LookControls) {
+        SetControlLook(PanelControl(Kind, control), look.ControlOpacity, false);
+    }
+    for (const char* control : {names.CalculateButton, names.OptionsButtonLabel}) {
         SetControlLook(PanelControl(Kind, control), look.ControlOpacity, false);
     }
     if (QWidget* inputs = PanelControl(Kind, "VertScrollBox%1Calculation")) {
@@ -295,9 +322,12 @@ void TFormMain::SetCalculationActiveAppearance(TEnumCalculations Kind, bool Acti
     for (const char* image : LookMonochromeImages) {
         SetControlLook(PanelControl(Kind, image), 1.0, look.Monochrome);
     }
+    SetControlLook(PanelControl(Kind, names.CalculateImage), 1.0, look.Monochrome);
     for (const char* image : LookPlainImages) {
         SetControlLook(PanelControl(Kind, image), look.ImageOpacity, look.Monochrome);
     }
+    SetControlLook(PanelControl(Kind, names.PipeFittingsImage), look.ImageOpacity, look.Monochrome);
+    FoldNestedLooks(columnLayouts_[Kind]);
     for (const char* overlay :
          {"Rectangle%1InactiveOverlay", "Rectangle%1ResultsInactiveOverlay"}) {
         if (QWidget* control = PanelControl(Kind, overlay)) {
@@ -327,28 +357,8 @@ void TFormMain::TimerSelectionFlashTimer() {
                                                                      : "Label%1InternalDiameter"),
                   Black);
     SetFontColour(PanelControl(kind, "Label%1HeaderSelectedPipe"), Grey);
-    // The density, viscosity, equation and Z highlights of the active panel, and the flow-value
-    // highlights of every panel, off.
-    for (const char* highlight :
-         {"Rectangle%1DensityHighlight", "Rectangle%1ViscosityHighlight",
-          "RectangleDesktop%1EquationHighlight", "RectangleDesktop%1ZCompressibilityHighlight"}) {
-        if (QWidget* control = PanelControl(kind, highlight)) {
-            control->hide();
-        }
-    }
-    for (const char* label :
-         {"Label%1DensityValue", "Label%1DensityTitle", "Label%1DensityUnit",
-          "Label%1ViscosityValue", "Label%1ViscosityTitle", "Label%1ViscosityUnit",
-          "LabelDesktop%1ZCompressionFactor",
-          kind == CalculationFindPressure ? "Labeldesktop%1Equation" : "LabelDesktop%1Equation"}) {
-        SetFontColour(PanelControl(kind, label), DimGrey);
-    }
-    for (int other = 0; other < TEnumCalculationsCount; ++other) {
-        if (QWidget* control = PanelControl(static_cast<TEnumCalculations>(other),
-                                            "Rectangle%1FlowValueHighlight")) {
-            control->hide();
-        }
-    }
+    // The highlights of the input and result fields of every panel.
+    ClearAllFieldHighlights();
 }
 
 void TFormMain::TimerCalculationFlashTimer() {

@@ -360,3 +360,7 @@ void TFormMain::LoadAndCalculateTestFile(const std::string& TheFilename,
                                          bool& Success) {
     ::LoadAndCalculateTestFile(TheFilename, TheCalculationName, Result, Success);
 }
+
+void TFormMain::MenuItemFileOpenClick() {
+    LoadCalculationAndPopulateAsNeeded();
+}

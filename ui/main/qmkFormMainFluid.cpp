@@ -83,7 +83,7 @@ void TFormMain::ProcessFluidChange(TEnumCalculations Kind, bool UseFluidUpdateSt
         }
         if (Kind != CalculationFindPressure) {
             if (pressureLossUnitChanged) {
-                PopulateFormPressureLossValue(Kind, CalculationModeEdit);
+                PopulateFormPressureLossValue(Kind, true);
                 FlashInputPressureLossValue();
             }
             FillComboBoxPressureLossUnits(Kind);

@@ -1,32 +1,30 @@
-// Minimal bodies of members that other parts of the main window complete; each leaves
-// everything as it is until its own source replaces it.
+// Minimal bodies of members that other work completes; each is replaced by its owner's source.
 #include "ui/main/qmkFormMain.h"
 
-// calculate
+#include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkGlobals.h"
+
+// calculate: the input edits' clear buttons, the result units, the fitting rows' places.
+void TFormMain::SetClearEditButtonsVisible() {}
+void TFormMain::UpdateResultsUnitsFromInputUnits(TEnumCalculations) {}
+void TFormMain::PositionResultsFittingRows(TEnumCalculations) {}
+
+// calculate: the units system of the four calculations, the Copy menu's items.
+void TFormMain::SetAllCalculationsUnitsSystem(TUnitsSystem UnitsSystem) {
+    for (TCalculation* calculation : Calculations) {
+        if (calculation != nullptr) {
+            calculation->UnitsSystem = UnitsSystem;
+        }
+    }
+}
+void TFormMain::MenuItemCopyToCalculationClick(TEnumCalculations) {}
+void TFormMain::MenuItemCopyToCalculationClickAll() {}
+
+// calculate: the commit of a panel's inputs, the fluid's conditions into a calculation.
 void TFormMain::CommitCalculationInputs(TEnumCalculations) {}
 void TFormMain::CopyFluidConditionsToCalculation(TEnumCalculations, const TFluid&, bool, bool) {}
 
-// populate
-void TFormMain::PopulateFormInternalRoughnessValue(TEnumCalculations, TEnumCalculationMode, bool) {}
-void TFormMain::PopulateFormInternalDiameterValue(TEnumCalculations, TEnumCalculationMode, bool) {}
-void TFormMain::PopulateFormLengthValue(TEnumCalculations, TEnumCalculationMode, bool) {}
-void TFormMain::PopulateFormElevationChangeValue(TEnumCalculations, TEnumCalculationMode, bool) {}
-void TFormMain::PopulateFormFlowRateValue(TEnumCalculations, TEnumCalculationMode, bool) {}
-void TFormMain::PopulateFormPressureValue(TEnumCalculations, TEnumCalculationMode) {}
-void TFormMain::PopulateFormPressureLossValue(TEnumCalculations, TEnumCalculationMode) {}
-void TFormMain::PopulateFormDensityValueAndUnit(TEnumCalculations, TEnumCalculationMode, bool) {}
-void TFormMain::PopulateFormViscosityValueAndUnit(TEnumCalculations, TEnumCalculationMode) {}
-void TFormMain::PopulateFormFlowRateType(TEnumCalculations, TEnumCalculationMode) {}
-void TFormMain::PopulateFormFluidVelocities(TEnumCalculations, TEnumCalculationMode) {}
-void TFormMain::PopulateFormFluidProperties(TEnumCalculations, TEnumCalculationMode, bool) {}
-void TFormMain::PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations, bool, bool) {}
-void TFormMain::SetFlowRateTypeLabels(TEnumCalculations, TEnumCalculationMode) {}
-void TFormMain::ShowCompressibilityAndDensityCalcErrorsAsNeeded(TEnumCalculations, bool,
-                                                                const std::string&, bool) {}
-void TFormMain::HighlightInputFluid() {}
-void TFormMain::HighlightInputPressureValue() {}
-void TFormMain::HighlightInputFlowCalculator(TEnumCalculations, bool) {}
-void TFormMain::FlashInputDensity() {}
-void TFormMain::FlashInputViscosity() {}
-void TFormMain::FlashInputFlowValue() {}
-void TFormMain::FlashInputPressureLossValue() {}
+// life: File > Exit.
+void TFormMain::ExitApplication() {
+    close();
+}

@@ -621,6 +621,9 @@ void TFormMain::BuildFittingRows(TCalculationPanel& Panel, QWidget* Lines, QWidg
         fitting.Layout->setObjectName(slotName("Layout%1ResultsFitting", ""));
         QHBoxLayout* lineLayout = NewLineLayout(fitting.Layout);
         AddLead(fitting.Layout, lineLayout, DetailIndent);
+        fitting.Symbol = NewLabel(fitting.Layout, slotName("Image%1ResultsFitting", "Symbol"));
+        fitting.Symbol->setFixedSize(24, 16);
+        lineLayout->addWidget(fitting.Symbol);
         fitting.Units = NewLabel(fitting.Layout, slotName("Label%1ResultsFitting", "Units"));
         fitting.KTitle = NewLabel(fitting.Layout, slotName("Label%1ResultsFitting", "KTitle"));
         fitting.KValue = NewLabel(fitting.Layout, slotName("Label%1ResultsFitting", "KValue"));

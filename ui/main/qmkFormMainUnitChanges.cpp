@@ -225,7 +225,7 @@ void TFormMain::ProcessInputUnitsChange(TEnumCalculations Kind, TEnumAttributes 
         PopulateFormViscosityValueAndUnit(Kind, CalculationModeEdit);
         break;
     case AttributePressureLoss:
-        PopulateFormPressureLossValue(Kind, CalculationModeEdit);
+        PopulateFormPressureLossValue(Kind, true);
         break;
     case AttributeFlow:
         PopulateFormFlowRateValue(Kind, CalculationModeEdit, true);

@@ -257,16 +257,6 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
 
 // ---- Entry points completed by later commands ----
 
-void TFormMain::PopulateFormCalculationInputs(TEnumCalculations Kind, bool ForceUpdate) {
-    // For now the units of the input side; the values follow with the population of the inputs.
-    (void)ForceUpdate;
-    PopulateFormCalculationUnits(Kind, CalculationModeEdit);
-}
-
-void TFormMain::PopulateFormCalculationResults(TEnumCalculations Kind) {
-    PopulateFormCalculationUnits(Kind, CalculationModeResults);
-}
-
 void TFormMain::ProcessCalculateCommand(TEnumCalculations) {}
 void TFormMain::ShowHideResults(TEnumCalculations, bool) {}
 void TFormMain::ProcessResultsExpanderClick(TEnumCalculations, int) {}
@@ -280,8 +270,6 @@ void TFormMain::ButtonLiquidDatabaseClick() {}
 void TFormMain::ButtonGasDatabasesClick() {}
 void TFormMain::ButtonOptionsClick() {}
 void TFormMain::MenuItemUnitsSpecifyUnitsClick() {}
-void TFormMain::ProcessScreenshot(TEnumCalculations) {}
-void TFormMain::ProcessReport(TEnumCalculations, bool) {}
 void TFormMain::ProcessCopyCalculation(TEnumCalculations) {}
 void TFormMain::ProcessResultsDecimals(TEnumCalculations) {}
 void TFormMain::ProcessResultsOptions(TEnumCalculations) {}

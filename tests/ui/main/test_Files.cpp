@@ -144,7 +144,9 @@ TEST_F(Files, SaveChangeLoadGivesBackEveryField) {
 }
 
 TEST_F(Files, FileLoadTakesTheKindFromTheExtension) {
+    // A calculation as the panel shows it (its density that of its fluid), changed.
     TCalculation source(CalculationFindFlow);
+    source.Copy(Calc(CalculationFindFlow));
     Change(source, 2);
     const fs::path file = folder / "flow.qmkf";
     source.SaveToFile(file.string());

@@ -63,7 +63,7 @@ TEST_F(UnitChanges, UnitsMenuSwitchAndBackLeavesEveryStoredValue) {
     std::vector<std::vector<unsigned char>> before;
     for (const TEnumCalculations kind : AllKinds) {
         TCalculation& c = Calc(kind);
-        c.Pipe.Length_m = 0.1 + kind;
+        c.Pipe.Length_m = 0.1 + static_cast<int>(kind);
         c.Pipe.InnerDiameter_m = 0.0762;
         c.ElevationChange_m = 1.0 / 3.0;
         c.Pressure_bar_g = 2.2;

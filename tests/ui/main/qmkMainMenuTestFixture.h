@@ -1,0 +1,81 @@
+// The set-up of the menu and report tests: the main window shown over four calculations of its
+// own, the system's temporary folder moved into a private folder, and the desktop's handler
+// replaced by a recorder.
+#pragma once
+
+#include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkGlobals.h"
+#include "support/qmkTestSupport.h"
+#include "support/qmkUiTestFixture.h"
+#include "ui/main/qmkFormMain.h"
+
+#include <QAction>
+#include <QByteArray>
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qmk::test {
+
+class MainMenuFixture : public UiTestFixture {
+protected:
+    void SetUp() override {
+        UiTestFixture::SetUp();
+        for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+            calculations_[kind] =
+                std::make_unique<TCalculation>(static_cast<TEnumCalculations>(kind));
+            Calculations[kind] = calculations_[kind].get();
+        }
+        hadTemporaryFolder_ = qEnvironmentVariableIsSet("TMPDIR");
+        previousTemporaryFolder_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QByteArray::fromStdString(temporary_.path().string()));
+        form = std::make_unique<TFormMain>();
+        form->SetShellOpenFileHook([this](const std::string& file) {
+            opened.push_back(file);
+            return shellAnswer;
+        });
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override {
+        form.reset();
+        Calculations.fill(nullptr);
+        if (hadTemporaryFolder_) {
+            qputenv("TMPDIR", previousTemporaryFolder_);
+        } else {
+            qunsetenv("TMPDIR");
+        }
+        UiTestFixture::TearDown();
+    }
+
+    QAction* Item(const QString& name) const { return form->findChild<QAction*>(name); }
+    TCalculation& Calculation(TEnumCalculations kind) { return *calculations_[kind]; }
+    const std::filesystem::path& TemporaryFolder() const { return temporary_.path(); }
+    // The names of the files in the temporary folder, sorted.
+    std::vector<std::string> TemporaryFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(temporary_.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::unique_ptr<TFormMain> form;
+    // What was handed to the desktop, and its answer.
+    std::vector<std::string> opened;
+    bool shellAnswer = true;
+
+private:
+    TempDir temporary_;
+    bool hadTemporaryFolder_ = false;
+    QByteArray previousTemporaryFolder_;
+    std::array<std::unique_ptr<TCalculation>, TEnumCalculationsCount> calculations_;
+};
+
+} // namespace qmk::test

@@ -1,0 +1,108 @@
+// Small helpers shared by the sources that fill the panels from their calculations and
+// highlight their fields: the calculation of a kind, writing a label or an edit, font colours,
+// the guard that shows a member's failure, and a scope guard.
+#pragma once
+
+#include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkGlobals.h"
+#include "foundation/qmkTranslate.h"
+#include "platform/qmkDialogs.h"
+#include "ui/main/qmkFormMain.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace qmk::ui::populate {
+
+inline constexpr QRgb HighlightColour = 0xFF1E90FF; // DodgerBlue
+inline constexpr QRgb Black = 0xFF000000;
+inline constexpr QRgb Grey = 0xFF808080;
+inline constexpr QRgb DimGrey = 0xFF696969;
+inline constexpr QRgb Yellow = 0xFFFFFF00;
+inline constexpr QRgb NoColour = 0x00000000;
+
+inline bool IsKind(TEnumCalculations Kind) {
+    return static_cast<unsigned>(Kind) < static_cast<unsigned>(TEnumCalculationsCount);
+}
+
+inline TCalculation* CalculationOf(TEnumCalculations Kind) {
+    return IsKind(Kind) ? Calculations[Kind] : nullptr;
+}
+
+inline QLabel* Label(const TFormMain& Form, TEnumCalculations Kind, const char* Pattern) {
+    return Form.PanelControl<QLabel>(Kind, QString::fromLatin1(Pattern));
+}
+
+inline void SetText(QLabel* Target, const std::string& Text) {
+    if (Target != nullptr) {
+        Target->setText(QString::fromStdString(Text));
+    }
+}
+
+inline void SetText(const TFormMain& Form, TEnumCalculations Kind, const char* Pattern,
+                    const std::string& Text) {
+    SetText(Label(Form, Kind, Pattern), Text);
+}
+
+inline std::string Tr(const char* Text) {
+    return Translate(Text);
+}
+
+// The font colour of a label, or the stroke of a rectangle (both its WindowText colour).
+inline void SetFontColour(QWidget* Control, QRgb Colour) {
+    if (Control == nullptr) {
+        return;
+    }
+    QPalette palette = Control->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(Colour));
+    Control->setPalette(palette);
+}
+
+inline QRgb FontColour(const QWidget* Control) {
+    return Control != nullptr ? Control->palette().color(QPalette::WindowText).rgba() : NoColour;
+}
+
+// The fill of a rectangle (its Window colour, painted behind it).
+inline void SetFillColour(QWidget* Control, QRgb Colour) {
+    if (Control == nullptr) {
+        return;
+    }
+    Control->setAutoFillBackground(qAlpha(Colour) != 0);
+    QPalette palette = Control->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(Colour));
+    Control->setPalette(palette);
+}
+
+inline void ShowError(const std::string& Text) {
+    MessageDlg(Translate(Text), mtError, {mbOK}, mbOK, IgnoreDialogResult);
+}
+
+// Runs Body; any failure shows Message as an error and is dropped, so that what Body wrote
+// before it stays.
+template <class TBody> void Guarded(const char* Message, TBody&& Body) {
+    try {
+        std::forward<TBody>(Body)();
+    } catch (const std::exception&) {
+        ShowError(Message);
+    }
+}
+
+// Runs its action when the scope ends, however it ends.
+template <class TAction> class TScopeExit {
+public:
+    explicit TScopeExit(TAction Action) : action_(std::move(Action)) {}
+    ~TScopeExit() { action_(); }
+    TScopeExit(const TScopeExit&) = delete;
+    TScopeExit& operator=(const TScopeExit&) = delete;
+
+private:
+    TAction action_;
+};
+
+} // namespace qmk::ui::populate

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     qmk::resources::QtImageProvider pictures;
     const qmk::platform::ScopedImageProvider installedPictures(pictures);
     qmk::platform::InstallPdfExporter(&qmk::platform::ExportSheetAsPdf);
+    TFormMain::InstallPaintingProgressPause();
 
     TFormSplashScreen startUpSplash;
     SplashScreen = &startUpSplash;

@@ -10,10 +10,13 @@
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkConstants.h"
 #include "foundation/qmkUnits.h"
+#include "platform/qmkDialogs.h"
 #include "ui/main/qmkCalculationPanel.h"
 #include "ui/main/qmkColumnPlan.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +24,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +34,8 @@ class QComboBox;
 class QFileDialog;
 class TFluid;
 class QLabel;
+class QMenu;
+class TFluid;
 class TCalculation;
 class QHBoxLayout;
 class QLineEdit;
@@ -37,6 +43,10 @@ class QMenu;
 class QTabWidget;
 class QVBoxLayout;
 class TQmkTimer;
+
+// The exit velocity that the sonic limit is compared with: a gas's exit velocity, a liquid's
+// velocity in the pipe.
+double ExitVelocityForSonicCheck(const TCalculation& Calculation);
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -114,9 +124,19 @@ public:
 
     // The control of a kind's panel with that name pattern: %1 stands for the panel word
     // ("FindPressure") and %2 for the kind word ("Pressure"). nullptr when the panel has none.
+    // Found once and remembered: the window holds some thousand named objects, and the
+    // highlights and looks ask for hundreds of them at a time.
     template <class T = QWidget>
     T* PanelControl(TEnumCalculations Kind, const QString& NamePattern) const {
-        return findChild<T*>(PanelControlName(Kind, NamePattern));
+        const QString name = PanelControlName(Kind, NamePattern);
+        TControlCacheEntry& entry =
+            controlCache_[name + QLatin1Char('|') + QLatin1String(T::staticMetaObject.className())];
+        if (entry.Control.isNull() && !entry.Missing) {
+            entry.Control = findChild<T*>(name);
+            // A name that is not there yet may still come while the window is being built.
+            entry.Missing = entry.Control.isNull() && mainFormInitialised_;
+        }
+        return static_cast<T*>(entry.Control.data());
     }
     static QString PanelControlName(TEnumCalculations Kind, QString NamePattern);
 
@@ -135,6 +155,11 @@ private:
     void SlideToTab(int Index, bool Reversed);
 
     bool mainFormInitialised_ = false;
+    struct TControlCacheEntry {
+        QPointer<QObject> Control;
+        bool Missing = false;
+    };
+    mutable QHash<QString, TControlCacheEntry> controlCache_;
     TEnumCalculations gActiveCalculation = CalculationFindPressure;
     TEnumCalculations gPreviousActiveCalculation = CalculationFindPressure;
     int gSavedClientWidth = 0;
@@ -233,7 +258,6 @@ public:
 
     // Operations the panels' controls reach, completed by the windows and commands they open.
     void ProcessCalculateCommand(TEnumCalculations Kind);
-    void ShowHideResults(TEnumCalculations Kind, bool Show);
     void ProcessResultsExpanderClick(TEnumCalculations Kind, int Row);
     void ProcessInputFieldExit(TEnumCalculations Kind, TEnumAttributes Attribute);
     void ProcessInputFieldTyping(TEnumCalculations Kind, TEnumAttributes Attribute);
@@ -273,24 +297,6 @@ private:
     std::array<TCalculationPanel, TEnumCalculationsCount> gPanels{};
     std::array<std::array<bool, 2>, TEnumCalculationsCount> comboBoxChangeEventsAttached_{};
 
-    // ---- calculate ----
-public:
-    void SetClearEditButtonsVisible();
-    void UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind);
-    void PositionResultsFittingRows(TEnumCalculations Kind);
-    void SetAllCalculationsUnitsSystem(TUnitsSystem UnitsSystem);
-    // The items of the Copy buttons' menu: the source's data into one kind, or into all others.
-    void MenuItemCopyToCalculationClick(TEnumCalculations Kind);
-    void MenuItemCopyToCalculationClickAll();
-
-    // Runs the exit handler of every input edit of the panel so that pending typing reaches
-    // the calculation.
-    void CommitCalculationInputs(TEnumCalculations Kind);
-    // The fluid's temperature, density and (when CopyPressure) pressure into the calculation;
-    // with SetFlowRateType also the flow-rate type of the fluid's state.
-    void CopyFluidConditionsToCalculation(TEnumCalculations Kind, const TFluid& Fluid,
-                                          bool SetFlowRateType, bool CopyPressure);
-
     // ---- files ----
     // Fluid change and the flow-rate calculator (qmkFormMainFluid.cpp).
 public:
@@ -308,7 +314,7 @@ public:
     // velocity, the unit box converts the text, the clear button empties it.
     void EditVelocityValueTyping(TEnumCalculations Kind);
     void EditFlowCalculatorVelocityValueKeyUp(TEnumCalculations Kind);
-    void ProcessEditFlowCalculatorVelocityExit(TEnumCalculations Kind, QLineEdit* Edit);
+    void ProcessEditFlowCalculatorVelocityExit(TEnumCalculations Kind, QObject* Edit);
     void ProcessFlowCalculatorVelocityUnitsChange(TEnumCalculations Kind);
     void ClearFlowCalculatorVelocity(TEnumCalculations Kind);
     // The fluid-pressure row shown for a gas, hidden for a liquid.
@@ -333,6 +339,10 @@ public:
     // in the units they were typed in, then its units-system box changes (its handler switches
     // the units and shows the same values again).
     void SetUnitsSystemOfAllCalculations(TUnitsSystem UnitsSystem);
+    // Commits the input edits of the panel that the user changed since they were filled; an
+    // edit the program filled is left alone, so that a shown (rounded) value never replaces
+    // the stored one.
+    void CommitModifiedInputs(TEnumCalculations Kind);
 
     // Calculation files and recent files (qmkFormMainFiles.cpp).
     // File > Load.
@@ -378,6 +388,8 @@ private:
     bool ConfirmLoadOverUnsavedChanges(TEnumCalculations Kind);
     void ShowLoadedCalculation(TEnumCalculations Kind);
     void ProcessInputUnitsChange(TEnumCalculations Kind, TEnumAttributes Attribute);
+    QLineEdit* InputEditOf(TEnumCalculations Kind, TEnumAttributes Attribute) const;
+    void CommitModifiedInput(TEnumCalculations Kind, TEnumAttributes Attribute);
     void ProcessFindFlowResultsFlowUnitsChange(QComboBox* ComboBox, TEnumTypeOfUnit TypeOfUnit,
                                                TFlowType FlowType);
 
@@ -386,6 +398,10 @@ private:
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     bool recentFilesWriteFailureReported_ = false;
+
+    // ---- events ----
+public:
+    void SetTabOrderForCalculation(TEnumCalculations Kind);
 
     // ---- populate ----
     // (qmkFormMainPopulate.cpp the input side, qmkFormMainPopulateResults.cpp the result rows,
@@ -686,4 +702,108 @@ private:
 
     QMenu* popupMenuCopyCalculation_ = nullptr;
     TShellOpenFileHook shellOpenFile_;
+
+    // ---- calculate ----
+    // Input entry (qmkFormMainEntry.cpp): an input is committed when the user leaves its edit;
+    // a refused entry keeps the stored value, empties the edit and shows "?" as its prompt.
+public:
+    // Sets of kinds: bit k stands for TEnumCalculations k.
+    using TCalculationSet = std::uint8_t;
+    static constexpr TCalculationSet CalculationBit(TEnumCalculations Kind) {
+        return static_cast<TCalculationSet>(1u << static_cast<unsigned>(Kind));
+    }
+
+    // Key filters, focus-in snapshots and clear buttons of a panel's input edits.
+    void InitialiseInputEntry(TEnumCalculations Kind);
+    // The input edit of an attribute on a panel; nullptr where the panel has none.
+    QLineEdit* InputEdit(TEnumCalculations Kind, TEnumAttributes Attribute) const;
+    void ProcessEditInternalRoughnessExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessEditInternalDiameterExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessEditLengthExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessEditElevationChangeExit(TEnumCalculations Kind, QObject* Edit);
+    // Find Diameter and Find Length.
+    void ProcessEditPressureLossExit(TEnumCalculations Kind, QObject* Edit);
+    void EditFindFlowPressureLossValueExit(QObject* Edit);
+    // Accepted: whether the text was a number, then false when the pressure is at or below
+    // absolute zero; left as the caller set it for an empty edit.
+    void ProcessEditPressureExit(TEnumCalculations Kind, QObject* Edit, bool& Accepted);
+    void ProcessEditPressureTyping(TEnumCalculations Kind, QObject* Edit);
+    // The stored pressure when the user entered the pressure edit; typing stores as it goes,
+    // and an exit that is refused or empty puts this value back.
+    void ProcessEditPressureEnter(TEnumCalculations Kind);
+    void ProcessEditFlowValueExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessClearEditButton(QObject* Button, TEnumCalculations Kind, TEnumAttributes Attribute);
+    void FocusAndClearEditOfButton(QObject* Button);
+    void UpdateCompressibilityAndDensityAtStartOfPipe(TEnumCalculations Kind);
+    void SetClearEditButtonsVisible();
+
+    // Calculation runs and input validation (qmkFormMainCalculate.cpp).
+    bool ValidateCalculationParameters(TEnumCalculations Kind);
+    void CommitCalculationInputs(TEnumCalculations Kind);
+    void ProcessFindPressureCalculation(bool& Success);
+    void ProcessFindFlowCalculation(bool& Success);
+    void ProcessFindDiameterCalculation(bool& Success);
+    void ProcessFindLengthCalculation(bool& Success);
+
+    // The calculate command (qmkFormMainCalculate.cpp, qmkFormMainCalculateSonic.cpp).
+    void ProcessCalculationClickOrTap(TEnumCalculations Kind);
+    void ProcessCalculationClickOrTap__UpdateFittingsAsNeededAndProcessCalculationProc();
+    void ProcessCalculationClickOrTap__UpdateFittingsProc(TModalResult Answer);
+    void ProcessCalculationClickOrTap__CalculateValidateAndDisplayResultsAsNeededProc();
+    void RunCalculation(TEnumCalculations Kind, bool& Success);
+    void CalculateMaximumFlowBelowSonicVelocity(double SonicVelocity_ms);
+    void ShowGasCalcOptionsWarningAsNeeded(TEnumCalculations Kind);
+    void ShowCalculatingMsg();
+    void HideCalculatingMsg();
+    // The solve steps the last maximum-flow search made (diagnostics).
+    int LastMaximumFlowSearchSteps() const { return lastMaximumFlowSearchSteps_; }
+
+    // Results panel and its expandable rows (qmkFormMainResults.cpp).
+    void ShowHideResults(TEnumCalculations Kind, bool Show, bool Animate = true);
+    // Kind -1: the active kind.
+    bool IsResultsHidden(int Kind) const;
+    static bool IsValidCalculationKind(int Ordinal) { return Ordinal >= 0 && Ordinal <= 3; }
+    void HideAllResults();
+    void ProcessCloseResultsClick(TEnumCalculations Kind);
+    void UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind);
+    void SetAllCalculationsUnitsSystem(TUnitsSystem UnitsSystem);
+    void CopyFluidConditionsToCalculation(TEnumCalculations Kind, const TFluid& Fluid,
+                                          bool CopyPressure, bool SetFlowType);
+    void AnimateResultsExpander(TEnumCalculations Kind, int Row, double DurationSeconds,
+                                bool Expanded);
+    void ToggleExpandableResultsRow(TEnumCalculations Kind, int Row, bool ForceCollapse,
+                                    double DurationSeconds, int DetailLines);
+    void PositionResultsFittingRows(TEnumCalculations Kind);
+    void PositionResultsLossRows(TEnumCalculations Kind, bool Exit, float Y);
+
+    // Processing message and copying to the other calculations (qmkFormMainProcessing.cpp).
+    void ShowProcessingMsg(const std::string& MsgString, bool Show,
+                           TEnumCalculations TheCalculationName);
+    void ShowCopyToCalculationMenu(TEnumCalculations Kind);
+    void CopyToOtherCalculations(TEnumCalculations TheCalculationName, TCalculationSet Targets);
+    // The solver's pause after a progress message, as a local event loop that keeps the window
+    // painting and ignores user input (installed by the program, replaced by the tests).
+    static void InstallPaintingProgressPause();
+    // The items of the Copy buttons' menu: the source's data into one kind, or into all others.
+    void MenuItemCopyToCalculationClick(TEnumCalculations Kind);
+    void MenuItemCopyToCalculationClickAll();
+
+private:
+    void BuildProcessingOverlay();
+    void RefuseEdit(QLineEdit* Edit);
+    // The compressibility and density at the start of the pipe for the stored pressure,
+    // reported and shown highlighted.
+    void RecomputeCompressibilityAndDensity(TEnumCalculations Kind);
+    // Runs the solve with its message on failure; FindDiameter adds the fitting report.
+    void ProcessCalculationRun(TEnumCalculations Kind, bool& Success);
+
+    std::array<double, TEnumCalculationsCount> pressureOnEnter_{};
+    std::array<bool, TEnumCalculationsCount> pressureEntered_{};
+    std::int32_t gNominalMetricSize = 0;
+    std::string gNominalMetricString;
+    std::string gNominalImperialString;
+    int lastMaximumFlowSearchSteps_ = 0;
+    TEnumCalculations gCopyToCalculationSource = CalculationFindPressure;
+    TCalculationSet gCopyToAllCalculations = 0;
+    QWidget* layoutDesktopPopup_ = nullptr;
 };

@@ -268,6 +268,17 @@ void TFormMain::SetCalculationActiveAppearance(TEnumCalculations Kind, bool Acti
     if (Kind >= TEnumCalculationsCount) {
         return;
     }
+    // The look is applied once per change: selecting the active kind again (the calculate
+    // command forces it) leaves a panel that already looks so as it is.
+    constexpr const char* AppliedLookProperty = "qmkActiveLookApplied";
+    QWidget* column = columnLayouts_[Kind];
+    if (column != nullptr) {
+        const QVariant applied = column->property(AppliedLookProperty);
+        if (applied.isValid() && applied.toBool() == Active) {
+            return;
+        }
+        column->setProperty(AppliedLookProperty, Active);
+    }
     const TLook& look = Active ? ActiveLook : InactiveLook;
     SetFontColour(PanelControl(Kind, "Label%1HeaderTitle%2"), look.Accent);
     SetControlStroke(PanelControl(Kind, "Line%1Header"), look.HeaderLine);

@@ -189,7 +189,7 @@ void TFormMain::LoadCalculation(TEnumCalculations& Kind, bool& Success) {
         return;
     }
     // The question concerns the calculation that the chosen file replaces.
-    CommitCalculationInputs(fileKind);
+    CommitModifiedInputs(fileKind);
     if (!ConfirmLoadOverUnsavedChanges(fileKind)) {
         return;
     }
@@ -317,7 +317,7 @@ void TFormMain::LoadCalculationOfNameAndPopulateAsNeeded(TEnumCalculations Kind)
     if (Kind >= TEnumCalculationsCount) {
         return;
     }
-    CommitCalculationInputs(Kind);
+    CommitModifiedInputs(Kind);
     if (!ConfirmLoadOverUnsavedChanges(Kind)) {
         return;
     }
@@ -335,7 +335,7 @@ void TFormMain::LoadCalculationFileAndPopulateAsNeeded(const std::string& TheFil
     if (!found) {
         return;
     }
-    CommitCalculationInputs(kind);
+    CommitModifiedInputs(kind);
     if (!ConfirmLoadOverUnsavedChanges(kind)) {
         return;
     }

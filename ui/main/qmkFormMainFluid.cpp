@@ -59,13 +59,13 @@ void TFormMain::ProcessFluidChange(TEnumCalculations Kind, bool UseFluidUpdateSt
     TCalculation& calculation = *Calculations[Kind];
     const bool isGas = calculation.Fluid.FluidIsGas;
     if (calculation.PreviousFluidIsGas == isGas) {
-        CopyFluidConditionsToCalculation(Kind, calculation.Fluid, false,
-                                         UseFluidUpdateStartPressure);
+        CopyFluidConditionsToCalculation(Kind, calculation.Fluid, UseFluidUpdateStartPressure,
+                                         false);
     } else {
         // Liquid became gas or gas became liquid: the flows of the old state mean nothing now.
         calculation.SetAllFlowRateValues(0, unt_kg_sec, MassFlow);
-        CopyFluidConditionsToCalculation(Kind, calculation.Fluid, true,
-                                         UseFluidUpdateStartPressure);
+        CopyFluidConditionsToCalculation(Kind, calculation.Fluid, UseFluidUpdateStartPressure,
+                                         true);
         bool pressureLossUnitChanged = false;
         if (isGas) {
             std::string pressureLossMsg;
@@ -326,7 +326,8 @@ void TFormMain::EditFlowCalculatorVelocityValueKeyUp(TEnumCalculations Kind) {
     }
 }
 
-void TFormMain::ProcessEditFlowCalculatorVelocityExit(TEnumCalculations Kind, QLineEdit* Edit) {
+void TFormMain::ProcessEditFlowCalculatorVelocityExit(TEnumCalculations Kind, QObject* Sender) {
+    auto* Edit = qobject_cast<QLineEdit*>(Sender);
     if (Kind >= TEnumCalculationsCount || Calculations[Kind] == nullptr || Edit == nullptr ||
         Edit->text().trimmed().isEmpty()) {
         return;

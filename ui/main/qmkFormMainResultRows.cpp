@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <span>
@@ -440,7 +441,9 @@ TResultLine BuildLine(QWidget* Parent, QHBoxLayout* Line, TEnumCalculations Kind
         line.Units->setFixedWidth(ResultUnitWidth);
         Line->addWidget(line.Units);
     } else {
-        AddLead(Parent, Line, ResultUnitWidth); // the units column, kept empty
+        // The units column, kept empty: a text value longer than its column may run into it.
+        Line->addSpacerItem(
+            new QSpacerItem(ResultUnitWidth, 1, QSizePolicy::Preferred, QSizePolicy::Minimum));
     }
     return line;
 }
@@ -812,42 +815,4 @@ void TFormMain::InitialiseCalculationRowLayout(TEnumCalculations Kind) {
         SetCompactRowFontSizes(slot.Units, slot.KTitle, slot.KValue, slot.TotalKValue,
                                slot.NomAndQty);
     }
-}
-
-bool TFormMain::IsResultsRowExpanded(TEnumCalculations Kind, int Row) const {
-    if (Kind >= TEnumCalculationsCount || Row < 0 || Row >= ResultsRowCount) {
-        return false;
-    }
-    const QWidget* row = gPanels[Kind].ExpandableRows[static_cast<std::size_t>(Row)];
-    return row != nullptr && row->height() > RowHeight;
-}
-
-void TFormMain::SetExpandableResultsRowHeight(TEnumCalculations Kind, int Row, bool Expanded,
-                                              int DetailLines) {
-    if (Kind >= TEnumCalculationsCount || Row < 0 || Row >= ResultsRowCount) {
-        return;
-    }
-    const TCalculationPanel& panel = gPanels[Kind];
-    QWidget* row = panel.ExpandableRows[static_cast<std::size_t>(Row)];
-    QWidget* centred = panel.ExpandableRowsCentered[static_cast<std::size_t>(Row)];
-    if (row == nullptr) {
-        return; // rows 4 and 7 of Find Flow
-    }
-    const int height = Expanded ? (DetailLines + 1) * RowHeight : RowHeight;
-    row->setFixedHeight(height);
-    // The row's top margin lies inside its height, above the centred child.
-    centred->setFixedHeight(height - row->contentsMargins().top());
-}
-
-void TFormMain::ToggleResultsAttribute(TEnumCalculations Kind, int Row, bool ForceCollapse,
-                                       double DurationSeconds) {
-    // Collapsing at once is what the set-up needs; opening rows belongs to the results display.
-    (void)DurationSeconds;
-    if (!ForceCollapse || Kind >= TEnumCalculationsCount || Row < 0 || Row >= ResultsRowCount) {
-        return;
-    }
-    if (TExpanderButton* expander = gPanels[Kind].Expanders[static_cast<std::size_t>(Row)]) {
-        expander->SetRotationAngle(-90);
-    }
-    SetExpandableResultsRowHeight(Kind, Row, false, 0);
 }

@@ -192,7 +192,7 @@ void TFormMain::ProcessInputUnitsChange(TEnumCalculations Kind, TEnumAttributes 
         return;
     }
     // 2. What was typed is read in the unit it was typed in.
-    ProcessInputFieldExit(Kind, Attribute);
+    CommitModifiedInput(Kind, Attribute);
     // 3. The new unit.
     if (box->currentIndex() >= 0) {
         if (Attribute == AttributeFlow) {
@@ -329,7 +329,7 @@ void TFormMain::ProcessFlowRateTypeChange(TEnumCalculations Kind) {
     if (undone) {
         return;
     }
-    ProcessInputFieldExit(Kind, AttributeFlow);
+    CommitModifiedInput(Kind, AttributeFlow);
     const int index = box->currentIndex();
     if (index < VolumeFlow || index > GasFlow) {
         return;
@@ -388,5 +388,48 @@ void TFormMain::SetUnitsSystemOfAllCalculations(TUnitsSystem UnitsSystem) {
         } else {
             panel.UnitsSystem->setCurrentIndex(static_cast<int>(UnitsSystem));
         }
+    }
+}
+
+QLineEdit* TFormMain::InputEditOf(TEnumCalculations Kind, TEnumAttributes Attribute) const {
+    if (Kind >= TEnumCalculationsCount) {
+        return nullptr;
+    }
+    const TCalculationPanel& panel = gPanels[Kind];
+    switch (Attribute) {
+    case AttributeInternalRoughness:
+        return panel.InternalRoughnessEdit;
+    case AttributeInternalDiameter:
+        return panel.InternalDiameterEdit;
+    case AttributeLength:
+        return panel.LengthEdit;
+    case AttributeElevationChange:
+        return panel.ElevationChangeEdit;
+    case AttributePressure:
+        return panel.PressureEdit;
+    case AttributePressureLoss:
+        return panel.PressureLossEdit;
+    case AttributeFlow:
+        return panel.FlowEdit;
+    case AttributeFluidVelocity:
+        return panel.VelocityEdit;
+    default:
+        return nullptr;
+    }
+}
+
+void TFormMain::CommitModifiedInput(TEnumCalculations Kind, TEnumAttributes Attribute) {
+    const QLineEdit* edit = InputEditOf(Kind, Attribute);
+    if (edit != nullptr && edit->isModified()) {
+        ProcessInputFieldExit(Kind, Attribute);
+    }
+}
+
+void TFormMain::CommitModifiedInputs(TEnumCalculations Kind) {
+    for (const TEnumAttributes attribute :
+         {AttributeInternalRoughness, AttributeInternalDiameter, AttributeLength,
+          AttributeElevationChange, AttributePressure, AttributePressureLoss, AttributeFlow,
+          AttributeFluidVelocity}) {
+        CommitModifiedInput(Kind, attribute);
     }
 }

@@ -90,7 +90,7 @@ void TFormMain::ProcessUnitsSystemChange(TEnumCalculations Kind) {
         return;
     }
     // What was typed is read in the units it was typed in before they change.
-    CommitCalculationInputs(Kind);
+    CommitModifiedInputs(Kind);
     // Only units change: every stored value stays as it is, shown again in the new units.
     calculation->UnitsSystem = box->currentIndex() == 1 ? UnitsSystemImperial : UnitsSystemMetric;
     calculation->SetAllUnitsForUnitsSystem();

@@ -239,6 +239,7 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
             [this, Kind] { ProcessResultsDecimals(Kind); });
     connect(panel.ResultsOptionsButton, &QToolButton::clicked, this,
             [this, Kind] { ProcessResultsOptions(Kind); });
+    InitialiseInputEntry(Kind);
     panel.FittingsQty->installEventFilter(new TClickFilter(
         panel.FittingsQty, [this, Kind] { ProcessResultsFittingsQtyClick(Kind); }));
     for (int row = 0; row < ResultsRowCount; ++row) {
@@ -257,11 +258,6 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
 
 // ---- Entry points completed by later commands ----
 
-void TFormMain::ProcessCalculateCommand(TEnumCalculations) {}
-void TFormMain::ShowHideResults(TEnumCalculations, bool) {}
-void TFormMain::ProcessResultsExpanderClick(TEnumCalculations, int) {}
-void TFormMain::ProcessInputFieldExit(TEnumCalculations, TEnumAttributes) {}
-void TFormMain::ProcessInputFieldTyping(TEnumCalculations, TEnumAttributes) {}
 void TFormMain::ProcessFluidValueClick(TEnumCalculations) {}
 void TFormMain::ButtonMaterialClick() {}
 void TFormMain::ButtonInternalDiameterClick() {}
@@ -270,8 +266,6 @@ void TFormMain::ButtonLiquidDatabaseClick() {}
 void TFormMain::ButtonGasDatabasesClick() {}
 void TFormMain::ButtonOptionsClick() {}
 void TFormMain::MenuItemUnitsSpecifyUnitsClick() {}
-void TFormMain::ProcessCopyCalculation(TEnumCalculations) {}
 void TFormMain::ProcessResultsDecimals(TEnumCalculations) {}
 void TFormMain::ProcessResultsOptions(TEnumCalculations) {}
 void TFormMain::ProcessResultsFittingsQtyClick(TEnumCalculations) {}
-void TFormMain::FloatAnimationResultsFinish(TEnumCalculations) {}

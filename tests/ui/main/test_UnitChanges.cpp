@@ -286,3 +286,22 @@ TEST_F(FlowCalculator, FluidChangeBetweenLiquidAndGasClearsTheFlows) {
     EXPECT_EQ(c.Flow_kg_sec, 0);
     EXPECT_EQ(c.Pressure_bar_g, 3); // the fluid's pressure only when the database asks
 }
+
+TEST_F(UnitChanges, TypedTextIsReadInTheUnitItWasTypedIn) {
+    const TEnumCalculations kind = CalculationFindFlow;
+    TCalculation& c = Calc(kind);
+    const TCalculationPanel& panel = form->CalculationPanel(kind);
+    SelectUnit(panel.InternalRoughnessUnits, UnitOfRoughness, unt_mm);
+    panel.InternalRoughnessEdit->selectAll();
+    QTest::keyClicks(panel.InternalRoughnessEdit, QStringLiteral("50"));
+    SelectUnit(panel.InternalRoughnessUnits, UnitOfRoughness, unt_inch);
+    EXPECT_DOUBLE_EQ(c.Pipe.InnerRoughness_m, 0.05);
+    EXPECT_TRUE(panel.InternalRoughnessEdit->text().startsWith(QStringLiteral("1.9685")));
+
+    // The units-system switch reads a pending edit in the old units too.
+    panel.LengthEdit->selectAll();
+    QTest::keyClicks(panel.LengthEdit, QStringLiteral("250"));
+    form->SetUnitsSystemOfAllCalculations(UnitsSystemImperial);
+    EXPECT_DOUBLE_EQ(c.Pipe.Length_m, 250);
+    EXPECT_EQ(c.LengthUnit, unt_ft);
+}

@@ -1,0 +1,643 @@
+// Input field entry: the numeric edits of the four panels are committed when the user leaves
+// them, the fluid pressure also while it is typed, and the clear buttons inside the edits reset
+// their values. A refused entry keeps the stored value, empties the edit and shows "?" as its
+// prompt, without a message.
+#include "ui/main/qmkFormMain.h"
+
+#include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkGlobals.h"
+#include "foundation/qmkInputValidation.h"
+#include "foundation/qmkTranslate.h"
+#include "foundation/qmkUiTables.h"
+#include "foundation/qmkUnitLists.h"
+#include "foundation/widgets/qmkComboBoxUtils.h"
+#include "foundation/widgets/qmkEditUtils.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr double ChangeEpsilon = 1e-10;
+
+bool Differs(double Before, double After) {
+    return !(std::fabs(After - Before) <= ChangeEpsilon);
+}
+
+// Calls its handler when the watched edit receives the keyboard focus.
+class TFocusInFilter : public QObject {
+public:
+    TFocusInFilter(QObject* owner, std::function<void()> handler)
+        : QObject(owner), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            handler_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+const TAttributeInputRule& Rule(TEnumAttributes Attribute) {
+    return AttributeInputRules[Attribute];
+}
+
+// The digit limits of an edit while it is typed.
+void InstallKeyFilter(QLineEdit* Edit, TEnumAttributes Attribute, TEnumDecimals Decimals) {
+    if (Edit != nullptr) {
+        InstallEditKeyPressFloat(Edit, Rule(Attribute).NegativeAccepted,
+                                 EditDecimalsTables[Decimals].PreDecimals,
+                                 EditDecimalsTables[Decimals].PostDecimals);
+    }
+}
+
+constexpr const char* ClearHandlerBoundProperty = "qmkClearHandlerBound";
+
+// The name of a clear button after its panel and field ("FindPressure" + "InternalRoughness").
+QString ClearEditButtonName(TEnumCalculations Kind, TEnumAttributes Attribute) {
+    static constexpr std::array<const char*, TEnumCalculationsCount> Panels = {
+        "FindPressure", "FindFlow", "FindDiameter", "FindLength"};
+    const char* field = "";
+    switch (Attribute) {
+    case AttributeInternalRoughness:
+        field = "InternalRoughness";
+        break;
+    case AttributeInternalDiameter:
+        field = "InternalDiameter";
+        break;
+    case AttributeLength:
+        field = "Length";
+        break;
+    case AttributeElevationChange:
+        field = "ElevationChange";
+        break;
+    case AttributePressure:
+        field = Kind == CalculationFindLength ? "FluidPressureValue" : "PressureValue";
+        break;
+    case AttributeFlow:
+        field = Kind == CalculationFindDiameter ? "FlowValue" : "Flow";
+        break;
+    case AttributePressureLoss:
+        field = Kind == CalculationFindDiameter ? "PressureLoss" : "PressureLossValue";
+        break;
+    case AttributeFluidVelocity:
+        field = "FlowCalculatorVelocityValue";
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("ClearEditButton%1%2")
+        .arg(QLatin1String(Panels[Kind]), QLatin1String(field));
+}
+
+} // namespace
+
+QLineEdit* TFormMain::InputEdit(TEnumCalculations Kind, TEnumAttributes Attribute) const {
+    if (Kind >= TEnumCalculationsCount) {
+        return nullptr;
+    }
+    const TCalculationPanel& panel = gPanels[Kind];
+    switch (Attribute) {
+    case AttributeInternalRoughness:
+        return panel.InternalRoughnessEdit;
+    case AttributeInternalDiameter:
+        return panel.InternalDiameterEdit;
+    case AttributeLength:
+        return panel.LengthEdit;
+    case AttributeElevationChange:
+        return panel.ElevationChangeEdit;
+    case AttributePressure:
+        return panel.PressureEdit;
+    case AttributeFlow:
+        return panel.FlowEdit;
+    case AttributePressureLoss:
+        return panel.PressureLossEdit;
+    case AttributeFluidVelocity:
+        return panel.VelocityEdit;
+    default:
+        return nullptr;
+    }
+}
+
+void TFormMain::RefuseEdit(QLineEdit* Edit) {
+    SetEditTextAndPrompt(Edit, "?", "");
+}
+
+void TFormMain::InitialiseInputEntry(TEnumCalculations Kind) {
+    if (Kind >= TEnumCalculationsCount) {
+        return;
+    }
+    BuildProcessingOverlay();
+    const TCalculationPanel& panel = gPanels[Kind];
+    // The key filters of the numeric inputs (the flow-rate calculator's velocity has its own).
+    InstallKeyFilter(panel.InternalRoughnessEdit, AttributeInternalRoughness, DecimalsRoughness);
+    InstallKeyFilter(panel.InternalDiameterEdit, AttributeInternalDiameter, DecimalsDiameter);
+    InstallKeyFilter(panel.LengthEdit, AttributeLength, DecimalsLength);
+    InstallKeyFilter(panel.ElevationChangeEdit, AttributeElevationChange, DecimalsElevation);
+    InstallKeyFilter(panel.FlowEdit, AttributeFlow, DecimalsFlowRate);
+    InstallKeyFilter(panel.PressureLossEdit, AttributePressureLoss, DecimalsPressureLoss);
+    InstallKeyFilter(panel.PressureEdit, AttributePressure, DecimalsPressure);
+    if (panel.PressureEdit != nullptr) {
+        panel.PressureEdit->installEventFilter(new TFocusInFilter(
+            panel.PressureEdit, [this, Kind] { ProcessEditPressureEnter(Kind); }));
+    }
+    // Inner margins: 5 pixels, 20 for the pressure.
+    for (QLineEdit* edit :
+         {panel.InternalRoughnessEdit, panel.InternalDiameterEdit, panel.LengthEdit,
+          panel.ElevationChangeEdit, panel.FlowEdit, panel.PressureLossEdit, panel.VelocityEdit}) {
+        SetEditContentLeftMargin(edit, 5);
+    }
+    SetEditContentLeftMargin(panel.PressureEdit, 20);
+    SetClearEditButtonsVisible();
+}
+
+// ---- Exits ----
+
+void TFormMain::ProcessInputFieldExit(TEnumCalculations Kind, TEnumAttributes Attribute) {
+    QLineEdit* edit = InputEdit(Kind, Attribute);
+    switch (Attribute) {
+    case AttributeInternalRoughness:
+        ProcessEditInternalRoughnessExit(Kind, edit);
+        break;
+    case AttributeInternalDiameter:
+        ProcessEditInternalDiameterExit(Kind, edit);
+        break;
+    case AttributeLength:
+        ProcessEditLengthExit(Kind, edit);
+        break;
+    case AttributeElevationChange:
+        ProcessEditElevationChangeExit(Kind, edit);
+        break;
+    case AttributePressure: {
+        bool accepted = true;
+        ProcessEditPressureExit(Kind, edit, accepted);
+        break;
+    }
+    case AttributeFlow:
+        ProcessEditFlowValueExit(Kind, edit);
+        break;
+    case AttributePressureLoss:
+        if (Kind == CalculationFindFlow) {
+            EditFindFlowPressureLossValueExit(edit);
+        } else {
+            ProcessEditPressureLossExit(Kind, edit);
+        }
+        break;
+    case AttributeFluidVelocity:
+        ProcessEditFlowCalculatorVelocityExit(Kind, edit);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormMain::ProcessInputFieldTyping(TEnumCalculations Kind, TEnumAttributes Attribute) {
+    if (Attribute == AttributePressure) {
+        ProcessEditPressureTyping(Kind, InputEdit(Kind, Attribute));
+    } else if (Attribute == AttributeFluidVelocity) {
+        EditVelocityValueTyping(Kind);
+    }
+}
+
+namespace {
+
+// One length-like input: read in the field's unit into metres, stored when valid, the
+// calculation marked changed when the stored value moved.
+void StoreLengthInput(QObject* Sender, TCalculation& Calculation, double& Field, TUnit FromUnit,
+                      TEnumAttributes Attribute, TEnumDecimals Decimals) {
+    auto* edit = qobject_cast<QLineEdit*>(Sender);
+    if (edit == nullptr) {
+        return;
+    }
+    const double before = Field;
+    bool ok = false;
+    double value = Field;
+    GetEditConvertedValue(edit, FromUnit, unt_m, ok, value,
+                          GetDecimals(CalculationModeEdit, Decimals),
+                          Rule(Attribute).ShowZeroOnError, Rule(Attribute).NegativeAccepted,
+                          Rule(Attribute).ZeroAccepted);
+    if (ok && std::isfinite(value)) {
+        Field = value;
+    } else if (ok) {
+        SetEditTextAndPrompt(edit, "?", "");
+    }
+    if (Differs(before, Field)) {
+        Calculation.UpdatedSinceLoad = true;
+    }
+}
+
+} // namespace
+
+void TFormMain::ProcessEditInternalRoughnessExit(TEnumCalculations Kind, QObject* Edit) {
+    if (TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr) {
+        StoreLengthInput(Edit, *c, c->Pipe.InnerRoughness_m, c->InternalRoughnessUnit,
+                         AttributeInternalRoughness, DecimalsRoughness);
+    }
+}
+
+void TFormMain::ProcessEditInternalDiameterExit(TEnumCalculations Kind, QObject* Edit) {
+    if (TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr) {
+        StoreLengthInput(Edit, *c, c->Pipe.InnerDiameter_m, c->InternalDiameterUnit,
+                         AttributeInternalDiameter, DecimalsDiameter);
+    }
+}
+
+void TFormMain::ProcessEditLengthExit(TEnumCalculations Kind, QObject* Edit) {
+    if (TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr) {
+        StoreLengthInput(Edit, *c, c->Pipe.Length_m, c->LengthUnit, AttributeLength,
+                         DecimalsLength);
+    }
+}
+
+void TFormMain::ProcessEditElevationChangeExit(TEnumCalculations Kind, QObject* Edit) {
+    if (TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr) {
+        StoreLengthInput(Edit, *c, c->ElevationChange_m, c->ElevationChangeUnit,
+                         AttributeElevationChange, DecimalsElevation);
+    }
+}
+
+namespace {
+
+// The pressure loss of a panel read into bar (atmospheric pressure 0); false when refused.
+bool ReadPressureLoss(QLineEdit* Edit, const TCalculation& Calculation, double& Value) {
+    const TAttributeInputRule& rule = Rule(AttributePressureLoss);
+    bool ok = false;
+    try {
+        GetEditConvertedPressure(Edit, Calculation.PressureLossUnit, unt_Bar_A, ok, Value,
+                                 Calculation.Fluid.density_kgs_m3, 0,
+                                 GetDecimals(CalculationModeEdit, DecimalsPressureLoss),
+                                 rule.ShowZeroOnError, rule.NegativeAccepted, rule.ZeroAccepted);
+    } catch (const std::exception&) {
+        ok = false; // a head of a fluid without density: no pressure loss to read
+    }
+    if (!ok || !std::isfinite(Value)) {
+        SetEditTextAndPrompt(Edit, "?", "");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TFormMain::ProcessEditPressureLossExit(TEnumCalculations Kind, QObject* Edit) {
+    auto* edit = qobject_cast<QLineEdit*>(Edit);
+    TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr;
+    if (edit == nullptr || c == nullptr) {
+        return;
+    }
+    const double before = c->PressureLoss_bar_a;
+    double value = before;
+    if (ReadPressureLoss(edit, *c, value)) {
+        c->PressureLoss_bar_a = value;
+    }
+    if (Differs(before, c->PressureLoss_bar_a)) {
+        c->UpdatedSinceLoad = true;
+    }
+}
+
+void TFormMain::EditFindFlowPressureLossValueExit(QObject* Edit) {
+    auto* edit = qobject_cast<QLineEdit*>(Edit);
+    TCalculation* c = Calculations[CalculationFindFlow];
+    if (edit == nullptr || c == nullptr) {
+        return;
+    }
+    try {
+        const double before = c->PressureLoss_bar_a;
+        double value = before;
+        if (ReadPressureLoss(edit, *c, value)) {
+            c->PressureLoss_bar_a = value;
+        }
+        if (Differs(before, c->PressureLoss_bar_a)) {
+            c->UpdatedSinceLoad = true;
+        }
+    } catch (const std::exception&) {
+        MessageDlg(Translate("EditFindFlowPressureLossValueExit - failed to set value"), mtError,
+                   {mbOK}, mbOK);
+    }
+}
+
+void TFormMain::ProcessEditPressureEnter(TEnumCalculations Kind) {
+    if (Kind < TEnumCalculationsCount && Calculations[Kind] != nullptr) {
+        pressureOnEnter_[Kind] = Calculations[Kind]->Pressure_bar_g;
+        pressureEntered_[Kind] = true;
+    }
+}
+
+void TFormMain::ProcessEditPressureExit(TEnumCalculations Kind, QObject* Edit, bool& Accepted) {
+    auto* edit = qobject_cast<QLineEdit*>(Edit);
+    TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr;
+    if (edit == nullptr || c == nullptr) {
+        return;
+    }
+    // Typing stores the pressure as it goes: the value before the entry is the one held when
+    // the user entered the edit.
+    const double before = pressureEntered_[Kind] ? pressureOnEnter_[Kind] : c->Pressure_bar_g;
+    pressureEntered_[Kind] = false;
+    const auto restore = [&] {
+        if (Differs(c->Pressure_bar_g, before)) {
+            c->Pressure_bar_g = before;
+            RecomputeCompressibilityAndDensity(Kind);
+        }
+    };
+    if (edit->text().isEmpty()) {
+        restore();
+        return;
+    }
+
+    const TAttributeInputRule& rule = Rule(AttributePressure);
+    bool ok = false;
+    double value = c->Pressure_bar_g;
+    try {
+        GetEditConvertedPressure(edit, c->PressureUnit, unt_Bar_G, ok, value,
+                                 c->Fluid.density_kgs_m3, c->AtmosphericPressure_bar_a,
+                                 GetDecimals(CalculationModeEdit, DecimalsPressure),
+                                 rule.ShowZeroOnError, rule.NegativeAccepted, rule.ZeroAccepted);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    Accepted = ok;
+    double absolute = std::nan("");
+    if (ok) {
+        try {
+            absolute = ConvertPressure(unt_Bar_G, unt_Bar_A, value, c->AtmosphericPressure_bar_a,
+                                       c->Fluid.density_kgs_m3);
+        } catch (const std::exception&) {
+            absolute = std::nan("");
+        }
+    }
+    if (!ok || !std::isfinite(value) || std::isnan(absolute)) {
+        // Not a number: the pressure held before the entry stands.
+        Accepted = false;
+        RefuseEdit(edit);
+        restore();
+        HighlightInputDensity(Kind, false);
+        return;
+    }
+    c->Pressure_bar_g = value;
+    HighlightInputDensity(Kind, false);
+    if (absolute > 0) {
+        if (Differs(before, c->Pressure_bar_g)) {
+            c->UpdatedSinceLoad = true;
+        }
+        return;
+    }
+
+    Accepted = false;
+    std::string message;
+    try {
+        const TUnit selected = GetComboBoxUnitValue(GetPressureUnitsComboBox(Kind), UnitOfPressure);
+        const TUnit absoluteUnit = associatedAbsolutePressureUnit(selected);
+        const int decimals = EditDecimalsTables[DecimalsAtmosphericPressure].PostDecimals;
+        message = Translate("Atmospheric pressure is") + " " +
+                  RemoveTrailingZeros(ConvertGaugeAbsolutePressureToString(
+                      unt_Bar_A, absoluteUnit, decimals, c->AtmosphericPressure_bar_a,
+                      c->AtmosphericPressure_bar_a)) +
+                  " " + GetUnitSymbol(absoluteUnit) + "\r\r" + Translate("Fluid pressure is") +
+                  " " +
+                  RemoveTrailingZeros(ConvertGaugeAbsolutePressureToString(
+                      unt_Bar_A, absoluteUnit, decimals, absolute, c->AtmosphericPressure_bar_a)) +
+                  " " + GetUnitSymbol(absoluteUnit) + " " +
+                  Translate("which is at or below absolute zero and is not physically possible") +
+                  "." + "\r\r" + Translate("Please re-enter a valid fluid pressure") + ".";
+    } catch (const std::exception&) {
+        message = Translate("Please re-enter a valid fluid pressure") + ".";
+    }
+    // The screen whose edit was left is the one reset.
+    MessageDlg(message, mtConfirmation, {mbOK}, mbOK, [this, Kind, c, edit, before](TModalResult) {
+        c->Pressure_bar_g = 0;
+        RefuseEdit(edit);
+        UpdateCompressibilityAndDensityAtStartOfPipe(Kind);
+        if (Differs(before, c->Pressure_bar_g)) {
+            c->UpdatedSinceLoad = true;
+        }
+    });
+}
+
+void TFormMain::ProcessEditPressureTyping(TEnumCalculations Kind, QObject* Edit) {
+    auto* edit = qobject_cast<QLineEdit*>(Edit);
+    TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr;
+    if (edit == nullptr || c == nullptr) {
+        return;
+    }
+    const std::string text = edit->text().toStdString();
+    if (IsDecimalSeparatorOnly(text)) {
+        c->Pressure_bar_g = 0;
+        return;
+    }
+    const TAttributeInputRule& rule = Rule(AttributePressure);
+    bool ok = false;
+    const double number = GetEditFloatValue(text, ok, rule.ZeroAccepted, rule.NegativeAccepted);
+    if (!ok || !std::isfinite(number)) {
+        return;
+    }
+    double absolute = 0;
+    double gauge = 0;
+    try {
+        const TUnit unit = GetComboBoxUnitValue(GetPressureUnitsComboBox(Kind), UnitOfPressure);
+        absolute = ConvertPressure(unit, unt_Bar_A, number, c->AtmosphericPressure_bar_a,
+                                   c->Fluid.density_kgs_m3);
+        gauge = ConvertPressure(unit, unt_Bar_G, number, c->AtmosphericPressure_bar_a,
+                                c->Fluid.density_kgs_m3);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!(absolute > 0) || !std::isfinite(gauge)) {
+        HighlightInputDensity(Kind, false);
+        return;
+    }
+    c->Pressure_bar_g = gauge;
+    RecomputeCompressibilityAndDensity(Kind);
+}
+
+void TFormMain::ProcessEditFlowValueExit(TEnumCalculations Kind, QObject* Edit) {
+    auto* edit = qobject_cast<QLineEdit*>(Edit);
+    TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr;
+    if (edit == nullptr || c == nullptr) {
+        return;
+    }
+    const std::array<double, 4> before = {c->UncompressedFlow_m3s, c->FlowAtStartOfNode_m3_sec,
+                                          c->Flow_kg_sec, c->Flow_SCMH};
+    const auto putBack = [&] {
+        c->UncompressedFlow_m3s = before[0];
+        c->FlowAtStartOfNode_m3_sec = before[1];
+        c->Flow_kg_sec = before[2];
+        c->Flow_SCMH = before[3];
+    };
+    const TAttributeInputRule& rule = Rule(AttributeFlow);
+    try {
+        const TUnit unit = c->GetFlowUnitForFlowRateType();
+        bool ok = false;
+        double value = 0;
+        TUnit base = unt_m3_sec;
+        switch (c->FlowRateType) {
+        case MassFlow:
+            base = unt_kg_sec;
+            GetEditConvertedValue(edit, unit, base, ok, value,
+                                  GetDecimals(CalculationModeEdit, DecimalsMassFlow),
+                                  rule.ShowZeroOnError, rule.NegativeAccepted, rule.ZeroAccepted);
+            break;
+        case GasFlow:
+            base = unt_SCMH;
+            GetEditConvertedFlow(edit, unit, base, ok, value, c->GasFlowTemperaturePressureModel,
+                                 c->AtmosphericPressure_bar_a, c->Fluid.degrees_K,
+                                 c->Fluid.pressure_bar_g, c->Fluid.density_kgs_m3,
+                                 GetDecimals(CalculationModeEdit, DecimalsGasFlow),
+                                 rule.ShowZeroOnError, rule.NegativeAccepted, rule.ZeroAccepted);
+            break;
+        default:
+            GetEditConvertedValue(edit, unit, base, ok, value,
+                                  GetDecimals(CalculationModeEdit, DecimalsFlowRate),
+                                  rule.ShowZeroOnError, rule.NegativeAccepted, rule.ZeroAccepted);
+            break;
+        }
+        if (ok && std::isfinite(value)) {
+            c->SetAllFlowRateValues(value, base, c->FlowRateType);
+        } else if (ok) {
+            RefuseEdit(edit);
+        }
+    } catch (const std::exception&) {
+        putBack(); // a conversion that failed half-way leaves no mixture of flows
+        MessageDlg(Translate("ProcessEditFlowValueExit - failed to set value"), mtError, {mbOK},
+                   mbOK);
+        return;
+    }
+    const std::array<double, 4> after = {c->UncompressedFlow_m3s, c->FlowAtStartOfNode_m3_sec,
+                                         c->Flow_kg_sec, c->Flow_SCMH};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (Differs(before[i], after[i])) {
+            c->UpdatedSinceLoad = true;
+        }
+    }
+}
+
+// ---- Clear buttons ----
+
+void TFormMain::SetClearEditButtonsVisible() {
+    const bool show = Settings->ShowClearEditButtons;
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        const auto Kind = static_cast<TEnumCalculations>(kind);
+        for (const TEnumAttributes attribute :
+             {AttributeInternalRoughness, AttributeInternalDiameter, AttributeLength,
+              AttributeElevationChange, AttributePressure, AttributeFlow, AttributePressureLoss,
+              AttributeFluidVelocity}) {
+            QLineEdit* edit = InputEdit(Kind, attribute);
+            if (edit == nullptr) {
+                continue;
+            }
+            ShowClearEditButton(edit, show);
+            QAction* button = GetEditClearButton(edit);
+            // The button widget that shows the action: named and read by its field.
+            for (QToolButton* widget : edit->findChildren<QToolButton*>()) {
+                if (widget->defaultAction() == button || widget->accessibleName().isEmpty()) {
+                    widget->setObjectName(ClearEditButtonName(Kind, attribute));
+                    widget->setAccessibleName(Translate("Clear").c_str() + QStringLiteral(" ") +
+                                              edit->accessibleName());
+                }
+            }
+            if (button == nullptr || button->property(ClearHandlerBoundProperty).toBool() ||
+                attribute == AttributeFluidVelocity) {
+                continue; // the velocity's button belongs to the flow-rate calculator
+            }
+            button->setProperty(ClearHandlerBoundProperty, true);
+            connect(button, &QAction::triggered, this, [this, button, Kind, attribute] {
+                ProcessClearEditButton(button, Kind, attribute);
+            });
+        }
+    }
+}
+
+void TFormMain::ProcessClearEditButton(QObject* Button, TEnumCalculations Kind,
+                                       TEnumAttributes Attribute) {
+    TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr;
+    if (c == nullptr) {
+        return;
+    }
+    if (Attribute == AttributePressure) {
+        const double before = c->Pressure_bar_g;
+        UpdateCompressibilityAndDensityAtStartOfPipe(Kind);
+        pressureOnEnter_[Kind] = c->Pressure_bar_g;
+        pressureEntered_[Kind] = true;
+        if (Differs(before, c->Pressure_bar_g)) {
+            c->UpdatedSinceLoad = true;
+        }
+        FocusAndClearEditOfButton(Button);
+        return;
+    }
+    const std::array<double, 4> flows = {c->UncompressedFlow_m3s, c->FlowAtStartOfNode_m3_sec,
+                                         c->Flow_kg_sec, c->Flow_SCMH};
+    double* field = nullptr;
+    switch (Attribute) {
+    case AttributeInternalRoughness:
+        field = &c->Pipe.InnerRoughness_m;
+        break;
+    case AttributeInternalDiameter:
+        field = &c->Pipe.InnerDiameter_m;
+        break;
+    case AttributeLength:
+        field = &c->Pipe.Length_m;
+        break;
+    case AttributeElevationChange:
+        field = &c->ElevationChange_m;
+        break;
+    case AttributePressureLoss:
+        field = &c->PressureLoss_bar_a;
+        break;
+    case AttributeFlow:
+        c->ClearFlowValues();
+        for (double flow : flows) {
+            if (Differs(flow, 0)) {
+                c->UpdatedSinceLoad = true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    if (field != nullptr) {
+        if (Differs(*field, 0)) {
+            c->UpdatedSinceLoad = true;
+        }
+        *field = 0;
+    }
+    FocusAndClearEditOfButton(Button);
+}
+
+void TFormMain::FocusAndClearEditOfButton(QObject* Button) {
+    FocusClearEditButtonEdit(Button);
+    ClearClearEditButtonEdit(Button);
+}
+
+void TFormMain::UpdateCompressibilityAndDensityAtStartOfPipe(TEnumCalculations Kind) {
+    TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr;
+    if (c == nullptr) {
+        return;
+    }
+    c->Pressure_bar_g = 0;
+    RecomputeCompressibilityAndDensity(Kind);
+}
+
+void TFormMain::RecomputeCompressibilityAndDensity(TEnumCalculations Kind) {
+    TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr;
+    if (c == nullptr) {
+        return;
+    }
+    std::string message;
+    bool zSuccess = true;
+    bool densitySuccess = true;
+    c->SetCompressibilityAndDensityAtStartOfPipeAsNeeded(message, zSuccess, densitySuccess);
+    ShowCompressibilityAndDensityCalcErrorsAsNeeded(Kind, zSuccess, message, densitySuccess);
+    PopulateFormDensityValueAndUnit(Kind, CalculationModeEdit, true);
+    if (c->ZCompressibilityModel == CNGAModel) {
+        PopulateFormZCompressibilityFactor(Kind, CalculationModeEdit, true);
+    }
+}

@@ -137,6 +137,11 @@ void TFormMain::SaveCalculation(TEnumCalculations Kind, bool AutoSave) {
         fileName = path + GetAutoSaveFileName(Kind);
     } else {
         try {
+            // The dialog opens in the folder of the calculation's file when it has one.
+            const std::filesystem::path current(calculation.CurrentFilenameFullPath);
+            if (!current.empty() && current.has_parent_path()) {
+                SaveDialog()->setDirectory(QString::fromStdString(current.parent_path().string()));
+            }
             fileName = RunFileDialog(
                 SaveDialog(),
                 std::filesystem::path(calculation.CurrentFilenameFullPath).filename().string(),

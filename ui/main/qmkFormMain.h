@@ -388,7 +388,6 @@ private:
     bool ConfirmLoadOverUnsavedChanges(TEnumCalculations Kind);
     void ShowLoadedCalculation(TEnumCalculations Kind);
     void ProcessInputUnitsChange(TEnumCalculations Kind, TEnumAttributes Attribute);
-    QLineEdit* InputEditOf(TEnumCalculations Kind, TEnumAttributes Attribute) const;
     void CommitModifiedInput(TEnumCalculations Kind, TEnumAttributes Attribute);
     void ProcessFindFlowResultsFlowUnitsChange(QComboBox* ComboBox, TEnumTypeOfUnit TypeOfUnit,
                                                TFlowType FlowType);

@@ -391,35 +391,8 @@ void TFormMain::SetUnitsSystemOfAllCalculations(TUnitsSystem UnitsSystem) {
     }
 }
 
-QLineEdit* TFormMain::InputEditOf(TEnumCalculations Kind, TEnumAttributes Attribute) const {
-    if (Kind >= TEnumCalculationsCount) {
-        return nullptr;
-    }
-    const TCalculationPanel& panel = gPanels[Kind];
-    switch (Attribute) {
-    case AttributeInternalRoughness:
-        return panel.InternalRoughnessEdit;
-    case AttributeInternalDiameter:
-        return panel.InternalDiameterEdit;
-    case AttributeLength:
-        return panel.LengthEdit;
-    case AttributeElevationChange:
-        return panel.ElevationChangeEdit;
-    case AttributePressure:
-        return panel.PressureEdit;
-    case AttributePressureLoss:
-        return panel.PressureLossEdit;
-    case AttributeFlow:
-        return panel.FlowEdit;
-    case AttributeFluidVelocity:
-        return panel.VelocityEdit;
-    default:
-        return nullptr;
-    }
-}
-
 void TFormMain::CommitModifiedInput(TEnumCalculations Kind, TEnumAttributes Attribute) {
-    const QLineEdit* edit = InputEditOf(Kind, Attribute);
+    const QLineEdit* edit = InputEdit(Kind, Attribute);
     if (edit != nullptr && edit->isModified()) {
         ProcessInputFieldExit(Kind, Attribute);
     }

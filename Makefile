@@ -1,5 +1,6 @@
 # Quenmark: the two commands a newcomer needs.
-#   make run    installs what is missing, builds, starts the program with its data
+#   make run    installs what is missing, builds, puts the standard databases into the user's
+#               data folder where absent, starts the program
 #   make test   the same set-up, then every test
 #   make fuzz   builds the fuzz targets with clang in build-fuzz/ and runs each of them
 # Options: SANITIZE=1 builds and tests under address and undefined-behaviour sanitizers.
@@ -31,7 +32,9 @@ $(BUILD_DIR)/build.ninja:
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The standard databases go into the user's data folder where a file is absent, then the program.
 run: build
+	cmake -DQMK_DATA_SOURCE=$(CURDIR)/data -P cmake/QmkSeedUserData.cmake
 	$(BUILD_DIR)/bin/quenmark
 
 test: build

@@ -20,7 +20,7 @@ void BM_FormMainStartToShown(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(form.GetActiveCalculation());
         state.PauseTiming();
-        form.close();
+        form.hide(); // not closed: closing would ask to quit and write the automatic saves
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

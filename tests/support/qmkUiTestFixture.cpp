@@ -10,6 +10,9 @@
 #include <QWidget>
 
 #include "foundation/qmkUtils.h"
+#include "model/qmkFittingDatabase.h"
+#include "model/qmkFluidDatabase.h"
+#include "model/qmkPipeDatabase.h"
 
 namespace qmk::test {
 
@@ -125,6 +128,12 @@ UiTestEnvironment::UiTestEnvironment()
 
     *Settings = TSettings();
     Settings->SaveConfig();
+    // The data managers' stores on the test's databases, as the program's start loads them, and
+    // no message left from an earlier start.
+    FluidDatabase().LoadFluids();
+    PipeDatabase().LoadAllMaterials();
+    FittingDatabase().LoadFittingData();
+    previousAfterLaunchMessages_.swap(AfterLaunchMessages);
 
     previousPause_ = TCalculation::SetProgressPause(
         [this](std::chrono::milliseconds pause) { pauses_.push_back(pause); });
@@ -139,6 +148,7 @@ UiTestEnvironment::~UiTestEnvironment() {
     TCalculation::SetProgressPause(previousPause_);
     *Settings = previousSettings_;
     UserDataList = previousUserData_;
+    AfterLaunchMessages.swap(previousAfterLaunchMessages_);
 }
 
 void UiTestFixture::SetUp() {

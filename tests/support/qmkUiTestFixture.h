@@ -10,7 +10,9 @@
 // While a test runs:
 // - the program folder is a temporary folder whose data-path file points at a temporary data
 //   folder holding copies of the shipped databases and a configuration file with the defaults
-//   (Settings at its defaults); nothing outside the two folders is read or written;
+//   (Settings at its defaults), and the pipe, fitting and fluid stores are loaded from it;
+//   nothing outside the two folders is read or written;
+// - the queue of after-launch messages starts empty (and is put back after);
 // - the scripted dialog service answers MessageDlg; a dialog without a scripted answer, or an
 //   answer never used, fails the test;
 // - animations have duration 0 and the solver's progress pause returns at once (the pauses
@@ -102,6 +104,7 @@ private:
     std::optional<ScopedProgramFolder> programFolderOverride_;
     TUserDataList previousUserData_;
     TSettings previousSettings_;
+    TAfterLaunchMessages previousAfterLaunchMessages_;
     platform::ScriptedDialogService dialogs_;
     std::optional<platform::ScopedDialogService> dialogsInstalled_;
     ui::ScopedAnimationsEnabled animations_{false};

@@ -9,6 +9,7 @@
 #include "resources/qmkQtImageProvider.h"
 #include "ui/main/qmkApplication.h"
 #include "ui/main/qmkFormMain.h"
+#include "ui/main/qmkProgramWindows.h"
 #include "ui/main/qmkSingleInstanceGuard.h"
 #include "ui/windows/qmkFormSplashScreen.h"
 
@@ -63,12 +64,14 @@ int main(int argc, char** argv) {
     OpenStartUpSplashScreen(startUpSplash);
     QApplication::processEvents();
 
-    TFormMain formMain;
-    TFormSplashScreen programSplash;
-    FormSplashScreen = &programSplash;
-    formMain.show();
-    const int result = QApplication::exec();
-    FormSplashScreen = nullptr;
+    int result = EXIT_SUCCESS;
+    {
+        // The message loop's start in Qt: the windows in their order, then the main window shown
+        // (its first show loads the automatic saves and the command-line file).
+        TProgramWindows windows(QCoreApplication::arguments().mid(1));
+        windows.FormMain().show();
+        result = QApplication::exec();
+    }
     SplashScreen = nullptr;
     return result;
 }

@@ -1,6 +1,7 @@
 #include "ui/main/qmkFormMain.h"
 
 #include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkClassLanguage.h"
 #include "foundation/qmkConstants.h"
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkTranslate.h"
@@ -20,25 +21,14 @@
 
 namespace {
 
-constexpr int DesignClientHeight = 670;
-
 // The kind words of the panels' control names, by kind.
 constexpr std::array<const char*, TEnumCalculationsCount> KindWords = {"Pressure", "Flow",
                                                                        "Diameter", "Length"};
-
-QRect ScreenGeometry(const QWidget* window) {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-}
 
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FormMain"));
-    if (TQmkApplication* application = TQmkApplication::Instance()) {
-        application->SetExceptionHandler(
-            [this](const std::string& message) { ApplicationExceptionHandlerProcedure(message); });
-    }
     timerSelectionFlash_ = new TQmkTimer(this);
     timerSelectionFlash_->setObjectName(QStringLiteral("TimerSelectionFlash"));
     connect(timerSelectionFlash_, &TQmkTimer::Timer, this, &TFormMain::TimerSelectionFlashTimer);
@@ -46,31 +36,21 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     timerCalculationFlash_->setObjectName(QStringLiteral("TimerCalculationFlash"));
     connect(timerCalculationFlash_, &TQmkTimer::Timer, this,
             &TFormMain::TimerCalculationFlashTimer);
-
-    BuildFrame();
-    InitialiseMainMenu();
-    InitialiseCopyToCalculationMenu();
-
-    // The window's size: full columns for as many as the screen holds, or one tab.
-    const QRect screen = ScreenGeometry(this);
-    const bool tabs = Settings->LayoutArrangement == LayoutTabArrangement;
-    const int columnCount = GetColumnCountForWidth(screen.width());
-    const QSize client(qmk::ui::FullColumnWidth * (tabs ? 1 : columnCount), DesignClientHeight);
-    SetClientSize(client.width(), client.height());
-    if (tabs || columnCount == TEnumCalculationsCount) {
-        const double left = (screen.width() - client.width()) / 2.0;
-        const double top = client.height() > 0.85 * screen.height()
-                               ? 0.0
-                               : (screen.height() - client.height()) / 2.0;
-        move(screen.x() + static_cast<int>(std::nearbyint(left)),
-             screen.y() + static_cast<int>(std::nearbyint(top)));
-    }
-    SetFormCaption();
+    FormCreate();
 }
 
 TFormMain::~TFormMain() {
     if (TQmkApplication* application = TQmkApplication::Instance()) {
         application->SetExceptionHandler(nullptr);
+    }
+    // The program-wide pointers to what this window owns.
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        if (Calculations[kind] == calculations_[kind].get()) {
+            Calculations[kind] = nullptr;
+        }
+    }
+    if (Language == language_.get()) {
+        Language = nullptr;
     }
 }
 
@@ -168,40 +148,4 @@ void TFormMain::SetFormCaption() {
         caption += QStringLiteral(" - ") + QString::fromStdString(file.filename().string());
     }
     setWindowTitle(caption);
-}
-
-void TFormMain::InitialiseMainFormAsNeeded() {
-    if (mainFormInitialised_) {
-        return;
-    }
-    mainFormInitialised_ = true;
-    ResetAllCalculations(false);
-    InitialiseFormControls();
-    InitialiseCalculationColours();
-    InitialiseTabItems();
-    {
-        const QSignalBlocker blocker(tabControl_);
-        tabControl_->setCurrentIndex(gActiveCalculation);
-    }
-    if (Settings->LayoutArrangement == LayoutTabArrangement) {
-        ShowTabsArrangement();
-    } else {
-        ShowColumnsArrangement();
-    }
-    SetFormCaption();
-}
-
-void TFormMain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (mainFormInitialised_ || event->spontaneous()) {
-        return;
-    }
-    InitialiseMainFormAsNeeded();
-    GoToCalculation(Settings->ActiveCalculation, true);
-}
-
-void TFormMain::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    ArrangeColumns(false);
-    PositionCalculationLayouts();
 }

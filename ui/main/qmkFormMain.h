@@ -14,6 +14,8 @@
 #include "ui/main/qmkCalculationPanel.h"
 #include "ui/main/qmkColumnPlan.h"
 
+#include "platform/qmkDialogs.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -30,19 +32,29 @@
 #include <string>
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QFileDialog;
 class TFluid;
 class QLabel;
-class QMenu;
-class TFluid;
-class TCalculation;
 class QHBoxLayout;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QVBoxLayout;
+class TCalculation;
+class TFluid;
+class TLanguage;
 class TQmkTimer;
+
+// The design heights of three input rows of a panel: the fluid row, the fluid-pressure row and
+// the flow row's expandable part (Find Pressure and Find Length only, 0 elsewhere).
+struct TInputRowHeights {
+    float FluidRowHeight = 0.0f;
+    float PressureRowHeight = 0.0f;
+    float FlowExpandableHeight = 0.0f;
+};
 
 // The exit velocity that the sonic limit is compared with: a gas's exit velocity, a liquid's
 // velocity in the pipe.
@@ -638,9 +650,84 @@ private:
     TManagerHandBack managerHandBack_{};
 
     // ---- life ----
+    // (qmkFormMainLife.cpp: creation, first show, keys, closing; qmkFormMainLifeFiles.cpp: the
+    // automatic saves at start and close.)
 public:
-    // Closes the main window through its close query.
+    // Creation (the constructor runs it): the exception handler, the data-path file, the
+    // configuration (defaults and a flag when it is damaged), the language, the four
+    // calculations, the frame and the menus, the window's size and the units-system boxes.
+    void FormCreate();
+    // The first show: the one-time initialisation, the automatic saves and the command-line
+    // file, the panels filled, the start-up splash closed 2 s later, the active calculation
+    // shown and the after-launch messages started. Later shows do nothing.
+    void FormShow();
+    // Escape: the active panel's flow-rate calculator cancelled, then its results hidden; Enter:
+    // the calculator accepted. Returns whether the key was one of these.
+    bool FormKeyDown(int Key);
+    void FormResize();
+    // Whether the window may close (the quit question when the settings ask for it).
+    bool FormCloseQuery();
+    // The automatic saves and the active kind, then the configuration, each on its own: a
+    // failure is reported and the rest still saved.
+    void FormClose();
+    bool GetUserExitApplicationPermission();
+    // File > Exit: closes the window as its close box would.
     void ExitApplication();
+    // Starts the after-launch timer (2 s, once) when a message is queued.
+    void StartAfterLaunchMessagesTimerAsNeeded();
+    void TimerShowMessageDialogAfterLaunchAndTerminateAsNeededTimer();
+    void TimerElaborateFormsAfterLaunchTimer() {}
+    void EmptyInitialisationStep() {}
+    TQmkTimer& TimerShowMessageDialogAfterLaunchAndTerminateAsNeeded() const {
+        return *timerShowMessageDialogAfterLaunch_;
+    }
+    // The automatic save of each kind, in kind order; one kind that fails is reported and the
+    // others are still written. A kind whose unreadable automatic save could not be moved aside
+    // at start is not written, so that file is kept.
+    void SaveAllCalculations();
+    void InitialiseUnitsSystemComboBoxes();
+    void PopulateUnitsSystemComboBoxes();
+    // The reset of all calculations, answered: on Yes this machine's four automatic saves are
+    // moved aside (never deleted), the four calculations reset and shown, the results hidden,
+    // the backgrounds flashed and the reset confirmed. Other answers change nothing.
+    void FormSettingsResetAllCalculationsCallback__ConfirmationDialogCallback(TModalResult AResult);
+    // The program's arguments after its own name; exactly one names a calculation file that the
+    // first show opens (its kind becomes the active one). Set before the first show.
+    void SetCommandLineArguments(const QStringList& Arguments) {
+        commandLineArguments_ = Arguments;
+    }
+    // Where this start kept an automatic save that could not be read (empty when it kept none).
+    const std::string& AutoSaveKeptAs(TEnumCalculations Kind) const;
+    // The design heights of a panel's input rows, recorded at the first show.
+    const TInputRowHeights& InputRowHeights(TEnumCalculations Kind) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void LoadUserDataAndConfiguration();
+    void CreateLanguage();
+    void CreateCalculations();
+    void SizeWindowAtCreation();
+    void RecordInputRowHeights();
+    void SizeWindowAtFirstShow();
+    void QueueDataLoadMessages();
+    void LoadAutoSavedCalculations();
+    void LoadCommandLineCalculation();
+    // Renames an automatic save that could not be read to "<name>.unreadable" (a free name,
+    // never over another file) and notes it; false when it could not be moved.
+    bool KeepUnreadableAutoSave(TEnumCalculations Kind);
+
+    std::array<std::unique_ptr<TCalculation>, TEnumCalculationsCount> calculations_;
+    std::unique_ptr<TLanguage> language_;
+    QStringList commandLineArguments_;
+    TQmkTimer* timerShowMessageDialogAfterLaunch_ = nullptr;
+    QFileDialog* gSaveDialog = nullptr;
+    QFileDialog* gOpenDialog = nullptr;
+    std::array<TInputRowHeights, TEnumCalculationsCount> gInputRowHeights{};
+    std::array<std::string, TEnumCalculationsCount> autoSaveKeptAs_{};
+    std::array<bool, TEnumCalculationsCount> autoSaveBlocked_{};
 
     // ---- menu ----
     // (qmkFormMainMenu.cpp: the menu bar, the Copy buttons' menu and the commands that live only

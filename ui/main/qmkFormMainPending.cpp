@@ -3,8 +3,3 @@
 
 // events: the keyboard order of a panel's controls.
 void TFormMain::SetTabOrderForCalculation(TEnumCalculations) {}
-
-// life: File > Exit.
-void TFormMain::ExitApplication() {
-    close();
-}

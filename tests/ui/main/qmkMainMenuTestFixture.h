@@ -1,6 +1,6 @@
-// The set-up of the menu and report tests: the main window shown over four calculations of its
-// own, the system's temporary folder moved into a private folder, and the desktop's handler
-// replaced by a recorder.
+// The set-up of the menu and report tests: the main window shown with its four calculations,
+// the system's temporary folder moved into a private folder, and the desktop's handler replaced
+// by a recorder.
 #pragma once
 
 #include "calculation/qmkClassCalculation.h"
@@ -26,15 +26,10 @@ class MainMenuFixture : public UiTestFixture {
 protected:
     void SetUp() override {
         UiTestFixture::SetUp();
-        for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-            calculations_[kind] =
-                std::make_unique<TCalculation>(static_cast<TEnumCalculations>(kind));
-            Calculations[kind] = calculations_[kind].get();
-        }
         hadTemporaryFolder_ = qEnvironmentVariableIsSet("TMPDIR");
         previousTemporaryFolder_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", QByteArray::fromStdString(temporary_.path().string()));
-        form = std::make_unique<TFormMain>();
+        form = std::make_unique<TFormMain>(); // with its four calculations
         form->SetShellOpenFileHook([this](const std::string& file) {
             opened.push_back(file);
             return shellAnswer;
@@ -44,7 +39,6 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        Calculations.fill(nullptr);
         if (hadTemporaryFolder_) {
             qputenv("TMPDIR", previousTemporaryFolder_);
         } else {
@@ -54,7 +48,7 @@ protected:
     }
 
     QAction* Item(const QString& name) const { return form->findChild<QAction*>(name); }
-    TCalculation& Calculation(TEnumCalculations kind) { return *calculations_[kind]; }
+    TCalculation& Calculation(TEnumCalculations kind) { return *Calculations[kind]; }
     const std::filesystem::path& TemporaryFolder() const { return temporary_.path(); }
     // The names of the files in the temporary folder, sorted.
     std::vector<std::string> TemporaryFiles() const {
@@ -75,7 +69,6 @@ private:
     TempDir temporary_;
     bool hadTemporaryFolder_ = false;
     QByteArray previousTemporaryFolder_;
-    std::array<std::unique_ptr<TCalculation>, TEnumCalculationsCount> calculations_;
 };
 
 } // namespace qmk::test

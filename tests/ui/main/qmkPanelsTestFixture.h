@@ -1,4 +1,4 @@
-// The main window with four calculations, shown once so that its panels are set up.
+// The main window with four calculations, its panels set up (not filled) and shown.
 #pragma once
 
 #include "calculation/qmkClassCalculation.h"
@@ -17,29 +17,24 @@ class PanelsFixture : public UiTestFixture {
 protected:
     void SetUp() override {
         UiTestFixture::SetUp();
-        for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-            calculations[kind] =
-                std::make_unique<TCalculation>(static_cast<TEnumCalculations>(kind));
-            Calculations[kind] = calculations[kind].get();
-        }
+        // The window creates the four calculations. Its one-time set-up runs before the show,
+        // so that the panels are as set up, not yet filled from their calculations.
         form = std::make_unique<TFormMain>();
+        form->InitialiseMainFormAsNeeded();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->GoToCalculation(Settings->ActiveCalculation, true);
     }
     void TearDown() override {
         form.reset();
-        for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-            Calculations[kind] = nullptr;
-        }
         UiTestFixture::TearDown();
     }
 
     template <class T = QWidget> T* Control(TEnumCalculations kind, const char* pattern) const {
         return form->PanelControl<T>(kind, QString::fromLatin1(pattern));
     }
-    TCalculation& Calc(TEnumCalculations kind) { return *calculations[kind]; }
+    TCalculation& Calc(TEnumCalculations kind) { return *Calculations[kind]; }
 
-    std::array<std::unique_ptr<TCalculation>, TEnumCalculationsCount> calculations;
     std::unique_ptr<TFormMain> form;
 };
 

@@ -247,6 +247,7 @@ TEST_F(MainMenu, AboutShowsTheSplashWindowForTenSecondsEvenWhenItIsSwitchedOff) 
 }
 
 TEST_F(MainMenu, ExitClosesTheWindow) {
+    Dialogs().Answer(mrYes, "Quit Quenmark?");
     Item(QStringLiteral("MenuItemMSWFileExit"))->trigger();
     EXPECT_FALSE(form->isVisible());
 }

@@ -1,0 +1,321 @@
+// The program's start, first show and close, driven in-process as the main block drives them:
+// the windows created in their order on the test's own data folder, the main window shown,
+// closed, and started again.
+#include "ui/main/qmkFormMain.h"
+#include "ui/main/qmkFormMainLife.h"
+#include "ui/main/qmkProgramWindows.h"
+
+#include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkClassFileStreamer.h"
+#include "foundation/qmkClassSettings.h"
+#include "foundation/qmkGlobals.h"
+#include "foundation/qmkUtils.h"
+#include "foundation/widgets/qmkTimer.h"
+#include "support/qmkUiTestFixture.h"
+#include "ui/windows/qmkFormSplashScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+using qmk::test::ReadFileText;
+using qmk::test::WriteFileText;
+
+namespace {
+
+class ProgramLife : public qmk::test::UiTestFixture {
+protected:
+    void TearDown() override {
+        windows.reset();
+        UiTestFixture::TearDown();
+    }
+
+    TFormMain& Start(const QStringList& arguments = {}) {
+        windows.reset();
+        AfterLaunchMessages.clear();
+        windows = std::make_unique<TProgramWindows>(arguments);
+        windows->FormMain().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows->FormMain()));
+        return windows->FormMain();
+    }
+    // Closes the main window as its close box does, answering the quit question with Yes.
+    void Close() {
+        Dialogs().Answer(mrYes, "Quit Quenmark?");
+        EXPECT_TRUE(windows->FormMain().close());
+    }
+    static std::string AutoSave(TEnumCalculations kind) {
+        return GetAutoSavePath() + GetAutoSaveFileName(kind);
+    }
+    static std::vector<std::string> QueuedTexts() {
+        std::vector<std::string> texts;
+        for (const TAfterLaunchMessage& message : AfterLaunchMessages) {
+            texts.push_back(message.Msg);
+        }
+        return texts;
+    }
+
+    std::unique_ptr<TProgramWindows> windows;
+};
+
+// A calculation file that a later version of the program wrote.
+void WriteLaterVersionFile(const std::string& file) {
+    std::ofstream stream(file, std::ios::binary);
+    StreamWriteString(stream, "9.0.0");
+    stream << std::string(64, '\x01');
+}
+
+} // namespace
+
+TEST(ProgramLifeSizes, FirstShowSizesFollowTheScreen) {
+    struct Case {
+        QSize screen;
+        bool columns;
+        QSize client;
+    };
+    const Case cases[] = {
+        {{1280, 780}, true, {1640, 670}},  {{1279, 779}, true, {1151, 701}},
+        {{1024, 768}, true, {922, 691}},   {{1920, 1080}, true, {1640, 670}},
+        {{1025, 785}, true, {923, 670}},  // 102.5 rounds to the even 102
+        {{1024, 768}, false, {410, 691}}, // tabs keep the width they have
+        {{1920, 1080}, false, {410, 670}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qmk::ui::FirstShowClientSize(c.screen, c.columns, 410), c.client)
+            << c.screen.width() << "x" << c.screen.height();
+    }
+}
+
+TEST_F(ProgramLife, AFirstStartHasFourDefaultCalculationsAndNoMessage) {
+    TFormSplashScreen startUpSplash;
+    SplashScreen = &startUpSplash;
+    startUpSplash.OpenForm(60000);
+    TFormMain& form = Start();
+    SplashScreen = nullptr;
+    EXPECT_EQ(startUpSplash.TimerCloseForm().Interval(), 2000); // closes 2 s after the show
+    EXPECT_TRUE(form.IsMainFormInitialised());
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        ASSERT_NE(Calculations[kind], nullptr);
+        EXPECT_TRUE(Calculations[kind]->CurrentFilenameFullPath.empty());
+        EXPECT_TRUE(form.AutoSaveKeptAs(static_cast<TEnumCalculations>(kind)).empty());
+    }
+    EXPECT_TRUE(AfterLaunchMessages.empty());
+    EXPECT_FALSE(form.TimerShowMessageDialogAfterLaunchAndTerminateAsNeeded().IsRunning());
+    EXPECT_EQ(form.GetActiveCalculation(), Settings->ActiveCalculation);
+    EXPECT_TRUE(Dialogs().Dialogs().empty());
+    // Shown again after being hidden: nothing reloads.
+    Calculations[CalculationFindFlow]->ElevationChange_m = 12.5;
+    form.hide();
+    form.show();
+    EXPECT_EQ(Calculations[CalculationFindFlow]->ElevationChange_m, 12.5);
+}
+
+// Waits for SaveCalculation and LoadCalculationOfName of the files commands.
+TEST_F(ProgramLife, DISABLED_FourCalculationsComeBackAsTheyWereLeft) {
+    Start();
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        Calculations[kind]->Pipe.Length_m = 100.0 + kind;
+        Calculations[kind]->ElevationChange_m = 1.5 * (kind + 1);
+    }
+    windows->FormMain().GoToCalculation(CalculationFindDiameter, true);
+    Close();
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        EXPECT_TRUE(fs::exists(AutoSave(static_cast<TEnumCalculations>(kind))));
+    }
+
+    TFormMain& form = Start();
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        EXPECT_EQ(Calculations[kind]->Pipe.Length_m, 100.0 + kind);
+        EXPECT_EQ(Calculations[kind]->ElevationChange_m, 1.5 * (kind + 1));
+        EXPECT_TRUE(Calculations[kind]->CurrentFilenameFullPath.empty());
+    }
+    EXPECT_EQ(form.GetActiveCalculation(), CalculationFindDiameter);
+    EXPECT_TRUE(AfterLaunchMessages.empty());
+}
+
+TEST_F(ProgramLife, AnUnreadableAutomaticSaveIsKeptAsideAndItsCalculationStartsClean) {
+    WriteFileText(AutoSave(CalculationFindFlow), "not a calculation");
+    // A file kept at an earlier start is not replaced.
+    WriteFileText(AutoSave(CalculationFindFlow) + ".unreadable", "earlier");
+
+    TFormMain& form = Start();
+    const std::string keptAs = AutoSave(CalculationFindFlow) + ".2.unreadable";
+    EXPECT_FALSE(fs::exists(AutoSave(CalculationFindFlow)));
+    EXPECT_EQ(form.AutoSaveKeptAs(CalculationFindFlow), keptAs);
+    EXPECT_EQ(ReadFileText(keptAs), "not a calculation");
+    EXPECT_EQ(ReadFileText(AutoSave(CalculationFindFlow) + ".unreadable"), "earlier");
+    EXPECT_TRUE(form.AutoSaveKeptAs(CalculationFindPressure).empty()); // missing: nothing
+    EXPECT_EQ(Calculations[CalculationFindFlow]->Pipe.Length_m, 10.0); // the default pipe
+    // Told once the window is up, not during the start.
+    EXPECT_TRUE(Dialogs().Dialogs().empty());
+    ASSERT_EQ(AfterLaunchMessages.size(), 1u);
+    EXPECT_NE(AfterLaunchMessages[0].Msg.find(keptAs), std::string::npos);
+    Dialogs().Answer(mrOk, "Failed to load calculation: Find Flow.");
+    emit form.TimerShowMessageDialogAfterLaunchAndTerminateAsNeeded().Timer();
+}
+
+// Waits for SaveCalculation and LoadCalculationOfName of the files commands.
+TEST_F(ProgramLife, DISABLED_ALaterVersionsAutomaticSaveIsKeptAsideAndANewOneWrittenAtClose) {
+    WriteLaterVersionFile(AutoSave(CalculationFindLength));
+    const std::string laterVersion = ReadFileText(AutoSave(CalculationFindLength));
+    Dialogs().Answer(mrOk, "This file was produced by Quenmark version 9.0.0");
+    TFormMain& form = Start();
+    const std::string keptAs = AutoSave(CalculationFindLength) + ".unreadable";
+    EXPECT_EQ(form.AutoSaveKeptAs(CalculationFindLength), keptAs);
+    EXPECT_EQ(ReadFileText(keptAs), laterVersion);
+
+    Settings->QuitConfirmation = false;
+    Dialogs().Answer(mrOk, "Failed to load calculation: Find Length.");
+    emit form.TimerShowMessageDialogAfterLaunchAndTerminateAsNeeded().Timer();
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(fs::is_regular_file(AutoSave(CalculationFindLength)));
+    EXPECT_EQ(ReadFileText(keptAs), laterVersion);
+}
+
+TEST_F(ProgramLife, ADamagedConfigurationGivesDefaultsAndOneMessageAfterLaunch) {
+    WriteFileText(TSettings::GetConfigFilename(), "damaged");
+    TFormSplashScreen startUpSplash;
+    SplashScreen = &startUpSplash;
+    startUpSplash.OpenForm(60000);
+    TFormMain& form = Start();
+    EXPECT_TRUE(Settings->ConfigLoadError);
+    EXPECT_EQ(Settings->LayoutArrangement, LayoutColumnArrangement);
+    EXPECT_FALSE(fs::exists(TSettings::GetConfigFilename()));
+    EXPECT_EQ(QueuedTexts(), std::vector<std::string>{"Failed to load config data.\r\r"
+                                                      "Configuration options set to default "
+                                                      "values."});
+    // Nothing is shown during the start; the message comes 2 s after the first show, once.
+    EXPECT_TRUE(Dialogs().Dialogs().empty());
+    TQmkTimer& timer = form.TimerShowMessageDialogAfterLaunchAndTerminateAsNeeded();
+    EXPECT_EQ(timer.Interval(), 2000);
+    emit timer.Timer();
+    EXPECT_FALSE(timer.IsRunning());
+    // The start-up splash is still up: the message waits until it has gone, so that the window
+    // it brings to the front does not hide the message.
+    EXPECT_TRUE(Dialogs().Dialogs().empty());
+    Dialogs().Answer(mrOk, "Failed to load config data");
+    startUpSplash.close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Dialogs().Dialogs().empty(); }, 2000));
+    SplashScreen = nullptr;
+    ASSERT_EQ(Dialogs().Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs().Dialogs()[0].Type, mtError);
+}
+
+TEST_F(ProgramLife, MissingDatabasesQueueTheirMessagesInOrder) {
+    fs::remove(GetFluidDataFilename(FluidTypeGas, false));
+    fs::remove_all(GetFittingTablesPath());
+    Start();
+    EXPECT_EQ(QueuedTexts(), (std::vector<std::string>{"Failed to load fluid (gases) data.",
+                                                       "Failed to load fitting data."}));
+}
+
+// Waits for LoadCalculationFile of the files commands.
+TEST_F(ProgramLife, DISABLED_ACommandLineFileOpensInItsKindWhichBecomesActive) {
+    const fs::path file = Environment().DataFolder() / "Line 4.qmkd";
+    {
+        TCalculation calculation(CalculationFindDiameter);
+        calculation.Pipe.Length_m = 250.0;
+        calculation.SaveToFile(file.string());
+    }
+    TFormMain& form = Start({QString::fromStdString(file.string())});
+    EXPECT_EQ(Calculations[CalculationFindDiameter]->Pipe.Length_m, 250.0);
+    EXPECT_EQ(Calculations[CalculationFindDiameter]->CurrentFilenameFullPath, file.string());
+    EXPECT_EQ(form.GetActiveCalculation(), CalculationFindDiameter);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quenmark v2.1.3 - Line 4.qmkd"));
+}
+
+// Waits for LoadCalculationFile of the files commands.
+TEST_F(ProgramLife, DISABLED_AMissingCommandLineFileIsReportedAndItsKindStillActive) {
+    const std::string missing = (Environment().DataFolder() / "gone.qmkl").string();
+    Dialogs().Answer(mrOk, "Failed to load file");
+    TFormMain& form = Start({QString::fromStdString(missing)});
+    EXPECT_EQ(form.GetActiveCalculation(), CalculationFindLength);
+}
+
+TEST_F(ProgramLife, TwoCommandLineArgumentsAreIgnored) {
+    TFormMain& form = Start({QStringLiteral("a.qmkd"), QStringLiteral("b.qmkl")});
+    EXPECT_EQ(form.GetActiveCalculation(), CalculationFindPressure);
+    EXPECT_TRUE(Dialogs().Dialogs().empty());
+}
+
+TEST_F(ProgramLife, AnsweringNoToTheQuitQuestionKeepsTheProgramRunningAndSavesNothing) {
+    TFormMain& form = Start();
+    Dialogs().Answer(mrNo, "Quit Quenmark?");
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        EXPECT_FALSE(fs::exists(AutoSave(static_cast<TEnumCalculations>(kind))));
+    }
+}
+
+// Waits for SaveCalculation of the files commands.
+TEST_F(ProgramLife, DISABLED_AFailedSaveOfOneKindStopsNeitherTheOthersNorTheConfiguration) {
+    TFormMain& form = Start();
+    form.GoToCalculation(CalculationFindLength, true);
+    fs::create_directory(AutoSave(CalculationFindFlow)); // not a file: its save fails
+    fs::remove(TSettings::GetConfigFilename());
+    Settings->QuitConfirmation = false;
+    Dialogs().Answer(mrOk, "Failed to save calculation Error Code: 02");
+    EXPECT_TRUE(form.close());
+    for (const TEnumCalculations kind :
+         {CalculationFindPressure, CalculationFindDiameter, CalculationFindLength}) {
+        EXPECT_TRUE(fs::is_regular_file(AutoSave(kind))) << kind;
+    }
+    TSettings saved;
+    saved.LoadConfig();
+    EXPECT_EQ(saved.ActiveCalculation, CalculationFindLength);
+    EXPECT_FALSE(saved.QuitConfirmation);
+}
+
+TEST_F(ProgramLife, AnUnwritableAutomaticSaveFolderStillLetsTheConfigurationBeSaved) {
+    Settings->ActiveCalculation = CalculationFindFlow;
+    Settings->SaveConfig();
+    TFormMain& form = Start();
+    form.GoToCalculation(CalculationFindLength, true);
+    // A file where the folder should be: it can be neither created nor written.
+    fs::remove_all(GetAutoSavePath());
+    WriteFileText(fs::path(GetAutoSavePath()).parent_path(), "in the way");
+    Settings->QuitConfirmation = false;
+    Dialogs().Answer(mrOk, "Failed to save calculations.\r\rUnable to write to directory.");
+    EXPECT_TRUE(form.close());
+    TSettings saved;
+    saved.LoadConfig();
+    EXPECT_EQ(saved.ActiveCalculation, CalculationFindFlow); // the kind of before
+    EXPECT_FALSE(saved.QuitConfirmation);
+}
+
+TEST_F(ProgramLife, ResettingAllCalculationsKeepsThisMachinesAutomaticSavesAside) {
+    TFormMain& form = Start();
+    const std::string otherMachine = GetAutoSavePath() + "Find Flow0123456789AB.qmkf";
+    WriteFileText(otherMachine, "another machine's");
+    WriteFileText(AutoSave(CalculationFindPressure), "this machine's");
+    Calculations[CalculationFindPressure]->ElevationChange_m = 7.0;
+
+    form.FormSettingsResetAllCalculationsCallback__ConfirmationDialogCallback(mrNo);
+    EXPECT_EQ(Calculations[CalculationFindPressure]->ElevationChange_m, 7.0);
+    EXPECT_TRUE(fs::exists(AutoSave(CalculationFindPressure)));
+
+    Dialogs().Answer(mrOk, "All calculations reset to default values.");
+    form.FormSettingsResetAllCalculationsCallback__ConfirmationDialogCallback(mrYes);
+    EXPECT_EQ(Calculations[CalculationFindPressure]->ElevationChange_m, 0.0);
+    EXPECT_TRUE(Calculations[CalculationFindPressure]->UpdatedSinceLoad);
+    EXPECT_FALSE(fs::exists(AutoSave(CalculationFindPressure)));
+    EXPECT_EQ(ReadFileText(AutoSave(CalculationFindPressure) + ".unreadable"), "this machine's");
+    EXPECT_EQ(ReadFileText(otherMachine), "another machine's");
+}
+
+TEST_F(ProgramLife, EscapeHidesTheActiveCalculationsResultsAndOtherKeysPassOn) {
+    TFormMain& form = Start();
+    const TEnumCalculations kind = form.GetActiveCalculation();
+    form.ShowHideResults(kind, true);
+    ASSERT_TRUE(Calculations[kind]->IsResultsMode);
+    EXPECT_FALSE(form.FormKeyDown(Qt::Key_A));
+    EXPECT_TRUE(Calculations[kind]->IsResultsMode);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(Calculations[kind]->IsResultsMode);
+}

@@ -1,0 +1,377 @@
+// The main window's life: creation, the first show, the keys it handles itself, closing, and
+// the messages shown after launch.
+#include "ui/main/qmkFormMainLife.h"
+
+#include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkClassLanguage.h"
+#include "foundation/qmkClassSettings.h"
+#include "foundation/qmkDataFolder.h"
+#include "foundation/qmkGlobals.h"
+#include "foundation/qmkTranslate.h"
+#include "foundation/qmkUtils.h"
+#include "foundation/widgets/qmkComboBoxUtils.h"
+#include "foundation/widgets/qmkTimer.h"
+#include "model/qmkFittingDatabase.h"
+#include "model/qmkFluidDatabase.h"
+#include "platform/qt/qmkQtLanguage.h"
+#include "ui/main/qmkApplication.h"
+#include "ui/main/qmkColumnPlan.h"
+#include "ui/main/qmkFormMain.h"
+#include "ui/windows/qmkFormSplashScreen.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* CRCR = "\r\r";
+constexpr TUnitsSystem DefaultUnitsSystem = UnitsSystemMetric;
+constexpr int AfterLaunchDelay_ms = 2000;
+constexpr int StartUpSplashRemaining_ms = 2000;
+
+QRect ScreenGeometry(const QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+}
+
+// A length less 10 % of it, the 10 % rounded half to even.
+int LessTenPercent(int length) {
+    return length - static_cast<int>(std::nearbyint(length / 10.0));
+}
+
+void QueueErrorAfterLaunch(const std::string& text) {
+    AddAfterLaunchMessage(text, mtError, {mbOK}, mbOK, false);
+}
+
+} // namespace
+
+QSize qmk::ui::FirstShowClientSize(QSize Screen, bool ColumnArrangement, int CurrentWidth) {
+    int width = CurrentWidth;
+    if (ColumnArrangement) {
+        width = Screen.width() >= 1280 ? 1640 : LessTenPercent(Screen.width());
+    }
+    const int height =
+        Screen.height() >= 780 ? DesignClientHeight : LessTenPercent(Screen.height());
+    return {width, height};
+}
+
+// ---- Creation ----
+
+void TFormMain::FormCreate() {
+    if (TQmkApplication* application = TQmkApplication::Instance()) {
+        application->SetExceptionHandler(
+            [this](const std::string& message) { ApplicationExceptionHandlerProcedure(message); });
+    }
+    LoadUserDataAndConfiguration();
+    CreateLanguage();
+    CreateCalculations();
+
+    timerShowMessageDialogAfterLaunch_ = new TQmkTimer(this);
+    timerShowMessageDialogAfterLaunch_->setObjectName(
+        QStringLiteral("TimerShowMessageDialogAfterLaunchAndTerminateAsNeeded"));
+    connect(timerShowMessageDialogAfterLaunch_, &TQmkTimer::Timer, this,
+            &TFormMain::TimerShowMessageDialogAfterLaunchAndTerminateAsNeededTimer);
+
+    BuildFrame();
+    InitialiseMainMenu();
+    InitialiseCopyToCalculationMenu();
+    SizeWindowAtCreation();
+    SetFormCaption();
+    InitialiseUnitsSystemComboBoxes();
+}
+
+void TFormMain::LoadUserDataAndConfiguration() {
+    // A first start of an installed program: the data folder its data-path file names.
+    CreatePublicDataFolderAsNeeded();
+    bool error = false;
+    std::string errorText;
+    LoadUserDataFile(error, errorText);
+    if (error) {
+        QueueErrorAfterLaunch(errorText);
+    }
+    try {
+        Settings->LoadConfig();
+    } catch (...) {
+        Settings->DeleteConfigFile();
+        Settings->Initialise();
+        Settings->ConfigLoadError = true;
+    }
+}
+
+void TFormMain::CreateLanguage() {
+    // The program goes on in English whatever happens here.
+    try {
+        language_ = std::make_unique<TLanguage>(GetLanguageFilename());
+        const qmk::platform::QtUserLocaleNames locale = qmk::platform::GetQtUserLocaleNames();
+        language_->SetUserLocale(locale.Iso639Name, locale.CountryAbbreviation);
+        Language = language_.get();
+        language_->Load("");
+    } catch (...) {
+        if (Language == language_.get()) {
+            Language = nullptr;
+        }
+    }
+}
+
+void TFormMain::CreateCalculations() {
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        calculations_[kind] = std::make_unique<TCalculation>(static_cast<TEnumCalculations>(kind));
+        calculations_[kind]->UnitsSystem = UnitsSystemMetric;
+        Calculations[kind] = calculations_[kind].get();
+    }
+}
+
+void TFormMain::SizeWindowAtCreation() {
+    // Full columns for as many as the screen holds, or one tab.
+    const QRect screen = ScreenGeometry(this);
+    const bool tabs = Settings->LayoutArrangement == LayoutTabArrangement;
+    const int columnCount = GetColumnCountForWidth(screen.width());
+    const QSize client(qmk::ui::FullColumnWidth * (tabs ? 1 : columnCount),
+                       qmk::ui::DesignClientHeight);
+    SetClientSize(client.width(), client.height());
+    if (tabs || columnCount == TEnumCalculationsCount) {
+        const double left = (screen.width() - client.width()) / 2.0;
+        const double top = client.height() > 0.85 * screen.height()
+                               ? 0.0
+                               : (screen.height() - client.height()) / 2.0;
+        move(screen.x() + static_cast<int>(std::nearbyint(left)),
+             screen.y() + static_cast<int>(std::nearbyint(top)));
+    }
+}
+
+void TFormMain::InitialiseUnitsSystemComboBoxes() {
+    PopulateUnitsSystemComboBoxes();
+    if (auto* topBar = findChild<QWidget*>(QStringLiteral("ToolBarIOSTopBar"))) {
+        topBar->hide();
+    }
+}
+
+// ---- First show ----
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TFormMain::FormShow() {
+    if (mainFormInitialised_) {
+        return;
+    }
+    InitialiseMainFormAsNeeded();
+    LoadAutoSavedCalculations();
+    LoadCommandLineCalculation();
+    try {
+        PopulateFormAllCalculations();
+    } catch (...) {
+        FormSettingsResetAllCalculationsCallback__ConfirmationDialogCallback(mrYes);
+    }
+    if (SplashScreen != nullptr && SplashScreen->isVisible()) {
+        SplashScreen->TimerCloseForm().SetInterval(StartUpSplashRemaining_ms);
+    }
+    SetFormCaption();
+    GoToCalculation(Settings->ActiveCalculation, true);
+    StartAfterLaunchMessagesTimerAsNeeded();
+}
+
+void TFormMain::InitialiseMainFormAsNeeded() {
+    if (mainFormInitialised_) {
+        return;
+    }
+    mainFormInitialised_ = true;
+    RecordInputRowHeights();
+    gActiveCalculation = Settings->ActiveCalculation;
+    gPreviousActiveCalculation = Settings->ActiveCalculation;
+    if (auto* focusTaker = findChild<QWidget*>(QStringLiteral("ButtonToTakeFocus"))) {
+        focusTaker->move(0, 0);
+    }
+    SizeWindowAtFirstShow();
+    for (const char* name : {"LayoutIOS", "LayoutIOSMainMenu"}) {
+        if (auto* layout = findChild<QWidget*>(QLatin1String(name))) {
+            layout->hide();
+        }
+    }
+    ResetAllCalculations(false);
+    InitialiseFormControls();
+    QueueDataLoadMessages();
+    InitialiseCalculationColours();
+    InitialiseTabItems();
+    {
+        const QSignalBlocker blocker(tabControl_);
+        tabControl_->setCurrentIndex(gActiveCalculation);
+    }
+    if (Settings->LayoutArrangement == LayoutTabArrangement) {
+        ShowTabsArrangement();
+    } else {
+        ShowColumnsArrangement();
+    }
+    gSaveDialog = new QFileDialog(this);
+    gSaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    gSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    gOpenDialog = new QFileDialog(this);
+    gOpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    SetFormCaption();
+    EmptyInitialisationStep();
+}
+
+void TFormMain::RecordInputRowHeights() {
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        const auto Kind = static_cast<TEnumCalculations>(kind);
+        TInputRowHeights& heights = gInputRowHeights[kind];
+        if (auto* fluidRow = PanelControl(Kind, QStringLiteral("Layout%1Fluid"))) {
+            fluidRow->setVisible(true);
+            heights.FluidRowHeight = static_cast<float>(fluidRow->height());
+        }
+        if (auto* pressureRow = PanelControl(Kind, QStringLiteral("Layout%1PressureValue"))) {
+            heights.PressureRowHeight = static_cast<float>(pressureRow->height());
+        }
+        if (Kind == CalculationFindPressure || Kind == CalculationFindLength) {
+            if (auto* flowRow = PanelControl(Kind, QStringLiteral("Layout%1FlowExpandable"))) {
+                heights.FlowExpandableHeight = static_cast<float>(flowRow->height());
+            }
+        }
+        gCalculationColumns[kind].FluidRowHeight = heights.FluidRowHeight;
+        gCalculationColumns[kind].PressureValueRowHeight = heights.PressureRowHeight;
+        gCalculationColumns[kind].FlowRowHeight = heights.FlowExpandableHeight;
+    }
+}
+
+const TInputRowHeights& TFormMain::InputRowHeights(TEnumCalculations Kind) const {
+    return gInputRowHeights[static_cast<std::size_t>(Kind) % gInputRowHeights.size()];
+}
+
+void TFormMain::SizeWindowAtFirstShow() {
+    const bool columns = Settings->LayoutArrangement == LayoutColumnArrangement;
+    const QSize client =
+        qmk::ui::FirstShowClientSize(ScreenGeometry(this).size(), columns, ClientSize().width());
+    SetClientSize(client.width(), client.height());
+    if (columns) {
+        gSavedClientWidth = client.width();
+    }
+}
+
+void TFormMain::QueueDataLoadMessages() {
+    const bool liquids = FluidDatabase().IsFluidDataLoaded(FluidTypeLiquid);
+    const bool gases = FluidDatabase().IsFluidDataLoaded(FluidTypeGas);
+    if (!liquids && !gases) {
+        QueueErrorAfterLaunch(Translate("Failed to load fluid (liquids & gases) data") + ".");
+    } else if (!liquids) {
+        QueueErrorAfterLaunch(Translate("Failed to load fluid (liquids) data") + ".");
+    } else if (!gases) {
+        QueueErrorAfterLaunch(Translate("Failed to load fluid (gases) data") + ".");
+    }
+    if (!FittingDatabase().IsFittingDataLoaded()) {
+        QueueErrorAfterLaunch(Translate("Failed to load fitting data") + ".");
+    }
+    if (Settings->ConfigLoadError) {
+        QueueErrorAfterLaunch(Translate("Failed to load config data") + "." + CRCR +
+                              Translate("Configuration options set to default values") + ".");
+    }
+}
+
+void TFormMain::PopulateUnitsSystemComboBoxes() {
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        if (auto* box = PanelControl<QComboBox>(static_cast<TEnumCalculations>(kind),
+                                                QStringLiteral("ComboBox%1UnitsSystem"))) {
+            PopulateUnitsSystemComboBox(box, DefaultUnitsSystem);
+        }
+    }
+}
+
+// ---- After launch ----
+
+void TFormMain::StartAfterLaunchMessagesTimerAsNeeded() {
+    if (!AfterLaunchMessages.empty()) {
+        timerShowMessageDialogAfterLaunch_->SetInterval(AfterLaunchDelay_ms);
+    }
+}
+
+void TFormMain::TimerShowMessageDialogAfterLaunchAndTerminateAsNeededTimer() {
+    timerShowMessageDialogAfterLaunch_->SetInterval(0);
+    const auto show = [] { ShowAfterLaunchMessages([] { QCoreApplication::quit(); }); };
+    if (SplashScreen != nullptr && SplashScreen->isVisible()) {
+        // The start-up splash closes at about this moment and then brings this window to the
+        // front: the messages follow it, so that none is hidden behind the window.
+        connect(SplashScreen, &TFormSplashScreen::Closed, this, show, Qt::SingleShotConnection);
+        return;
+    }
+    show();
+}
+
+// ---- Keys and size ----
+
+void TFormMain::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyDown(event->key())) {
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+bool TFormMain::FormKeyDown(int Key) {
+    const TEnumCalculations kind = GetActiveCalculation();
+    const bool escape = Key == Qt::Key_Escape;
+    if (!escape && Key != Qt::Key_Return && Key != Qt::Key_Enter) {
+        return false;
+    }
+    if (IsFlowCalculatorVisible(kind)) {
+        const QString button = escape ? QStringLiteral("Button%1FlowCalculatorCancel")
+                                      : QStringLiteral("Button%1FlowCalculatorOK");
+        if (auto* pressed = PanelControl<QAbstractButton>(kind, button)) {
+            pressed->click();
+        }
+    }
+    const TCalculation* calculation = Calculations[kind];
+    if (escape && calculation != nullptr && calculation->IsResultsMode) {
+        ShowHideResults(kind, false);
+    }
+    return true;
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TFormMain::FormResize() {
+    ArrangeColumns(false);
+    PositionCalculationLayouts();
+}
+
+// ---- Closing ----
+
+void TFormMain::ExitApplication() {
+    close();
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TFormMain::FormCloseQuery() {
+    return GetUserExitApplicationPermission();
+}
+
+bool TFormMain::GetUserExitApplicationPermission() {
+    if (!Settings->QuitConfirmation) {
+        return true;
+    }
+    bool quit = false;
+    MessageDlg(Translate("Quit Quenmark") + "?", mtConfirmation, {mbYes, mbNo}, mbNo,
+               [&quit](TModalResult result) { quit = result == mrYes; });
+    return quit;
+}

@@ -1,0 +1,209 @@
+// The main window's automatic saves: read at the first show (an unreadable one moved aside, so
+// that it is never overwritten), the calculation file named on the command line, the reset of
+// all calculations, and the saves at close.
+#include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkClassSettings.h"
+#include "foundation/qmkGlobals.h"
+#include "foundation/qmkTranslate.h"
+#include "foundation/qmkUtils.h"
+#include "ui/main/qmkFormMain.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* CR = "\r";
+constexpr const char* CRCR = "\r\r";
+constexpr const char* KeptAsideSuffix = ".unreadable";
+constexpr int KeptAsideNameTries = 1000;
+
+std::string AutoSaveFilename(TEnumCalculations Kind) {
+    return GetAutoSavePath() + GetAutoSaveFileName(Kind);
+}
+
+bool IsPresent(const std::string& file) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(file, ec));
+}
+
+// Renames File to a free name "<File>.unreadable" ("<File>.2.unreadable" ...), never over an
+// existing file; the new name, or empty when it could not be moved.
+std::string MoveAside(const std::string& File) {
+    for (int n = 1; n <= KeptAsideNameTries; ++n) {
+        const std::string target =
+            File + (n == 1 ? std::string() : "." + std::to_string(n)) + KeptAsideSuffix;
+        if (::renameat2(AT_FDCWD, File.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            return target;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        // A file system without the no-replace rename: a name that is free now.
+        if ((errno == EINVAL || errno == ENOSYS) && !IsPresent(target) &&
+            std::rename(File.c_str(), target.c_str()) == 0) {
+            return target;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            break;
+        }
+    }
+    return {};
+}
+
+// Whether the file reads as a calculation of the kind (of this version or an earlier one),
+// whatever the load that ran before made of it.
+bool IsReadableCalculationFile(TEnumCalculations Kind, const std::string& File) {
+    TCalculation scratch(Kind);
+    bool versionError = false;
+    std::string versionErrorMsg;
+    return scratch.LoadFromFile(File, versionError, versionErrorMsg);
+}
+
+void ShowError(const std::string& Text) {
+    MessageDlg(Text, mtError, {mbOK}, mbOK, IgnoreDialogResult);
+}
+
+} // namespace
+
+const std::string& TFormMain::AutoSaveKeptAs(TEnumCalculations Kind) const {
+    return autoSaveKeptAs_[static_cast<std::size_t>(Kind) % autoSaveKeptAs_.size()];
+}
+
+bool TFormMain::KeepUnreadableAutoSave(TEnumCalculations Kind) {
+    const std::string target = MoveAside(AutoSaveFilename(Kind));
+    if (target.empty()) {
+        // Kept where it is: the close does not write over it.
+        autoSaveBlocked_[Kind] = true;
+        return false;
+    }
+    autoSaveKeptAs_[Kind] = target;
+    return true;
+}
+
+void TFormMain::LoadAutoSavedCalculations() {
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        const auto Kind = static_cast<TEnumCalculations>(kind);
+        const bool present = IsPresent(AutoSaveFilename(Kind));
+        bool success = false;
+        try {
+            LoadCalculationOfName(Kind, success, true);
+        } catch (...) {
+            success = false;
+            ShowError(Translate("Failed to load calculation") + ".");
+        }
+        if (!present || (success && IsReadableCalculationFile(Kind, AutoSaveFilename(Kind)))) {
+            continue;
+        }
+        // Unreadable or of a later version: the calculation keeps its defaults and the file is
+        // kept under another name, so that the close writes a new one beside it.
+        const std::string file = AutoSaveFilename(Kind);
+        const bool moved = KeepUnreadableAutoSave(Kind);
+        AddAfterLaunchMessage(
+            Translate("Failed to load calculation") + ": " + Translate(CalculationNames[Kind]) +
+                "." + CRCR +
+                (moved ? Translate("The automatic save was kept as") + ":" + CR +
+                             autoSaveKeptAs_[Kind]
+                       : Translate("The automatic save was kept and will not be overwritten") +
+                             ":" + CR + file),
+            mtWarning, {mbOK}, mbOK, false);
+    }
+}
+
+void TFormMain::LoadCommandLineCalculation() {
+    if (commandLineArguments_.size() != 1) {
+        return;
+    }
+    const QString argument = commandLineArguments_.front();
+    const std::string file =
+        argument.isEmpty() ? std::string() : QFileInfo(argument).absoluteFilePath().toStdString();
+    bool success = false;
+    try {
+        LoadCalculationFile(file, success);
+    } catch (...) {
+        ShowError(Translate("Failed to load file") + ":" + CR + file);
+    }
+    TEnumCalculations kind = Settings->ActiveCalculation;
+    bool found = false;
+    GetCalculationFromFileExtension(file, kind, found);
+    if (found) {
+        Settings->ActiveCalculation = kind;
+    }
+}
+
+void TFormMain::FormSettingsResetAllCalculationsCallback__ConfirmationDialogCallback(
+    TModalResult AResult) {
+    if (AResult != mrYes) {
+        return;
+    }
+    // This machine's automatic saves are kept aside, never deleted; other machines' saves in a
+    // shared folder stay as they are.
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        const auto Kind = static_cast<TEnumCalculations>(kind);
+        if (IsPresent(AutoSaveFilename(Kind))) {
+            KeepUnreadableAutoSave(Kind);
+        }
+    }
+    ResetAllCalculations(true);
+    try {
+        PopulateFormAllCalculations();
+    } catch (...) {
+        ShowError(Translate("Failed to reset calculations to default values") + ".");
+    }
+    HideAllResults();
+    FlashAllCalculationBackgrounds();
+    MessageDlg(Translate("All calculations reset to default values") + ".", mtConfirmation, {mbOK},
+               mbOK, IgnoreDialogResult);
+}
+
+void TFormMain::SaveAllCalculations() {
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        const auto Kind = static_cast<TEnumCalculations>(kind);
+        if (autoSaveBlocked_[Kind]) {
+            continue;
+        }
+        // Each kind on its own: one that fails is reported and the next is still saved.
+        try {
+            SaveCalculation(Kind, true);
+        } catch (...) {
+            ShowError(Translate("Failed to save calculation") + " " + Translate("Error Code:") +
+                      " " + "02");
+        }
+    }
+}
+
+void TFormMain::FormClose() {
+    try {
+        const std::string autoSavePath = GetAutoSavePath();
+        CreateFolderIfMissing(autoSavePath);
+        if (IsFolderWritable(autoSavePath)) {
+            SaveAllCalculations();
+            Settings->ActiveCalculation = GetActiveCalculation();
+        } else {
+            ShowError(Translate("Failed to save calculations") + "." + CRCR +
+                      Translate("Unable to write to directory") + "." + CRCR + autoSavePath);
+        }
+    } catch (...) {
+        // Whatever went wrong with the calculations, the configuration is still saved.
+    }
+    try {
+        const std::string configPath = GetConfigPath();
+        if (IsFolderWritable(configPath)) {
+            Settings->SaveConfig();
+        } else {
+            ShowError(Translate("Failed to save configuration") + "." + CRCR +
+                      Translate("Unable to write to directory") + ":" + CRCR + configPath);
+        }
+    } catch (...) {
+        // The window closes all the same.
+    }
+}

@@ -1,0 +1,34 @@
+#include "ui/main/qmkProgramWindows.h"
+
+#include "model/qmkFittingDatabase.h"
+#include "model/qmkFluidDatabase.h"
+#include "model/qmkPipeDatabase.h"
+#include "ui/main/qmkFormMain.h"
+#include "ui/windows/qmkFormSplashScreen.h"
+#include "ui/windows/qmkFormTesting.h"
+
+TProgramWindows::TProgramWindows(const QStringList& CommandLineArguments)
+    : formMain_(std::make_unique<TFormMain>()) {
+    formMain_->SetCommandLineArguments(CommandLineArguments);
+    // The fluid manager's and the pipe manager's data.
+    FluidDatabase().LoadFluids();
+    PipeDatabase().LoadAllMaterials();
+    formSplashScreen_ = std::make_unique<TFormSplashScreen>();
+    FormSplashScreen = formSplashScreen_.get();
+    // The fitting manager's data.
+    FittingDatabase().LoadFittingData();
+    formTesting_ = std::make_unique<TFormTesting>(formMain_.get());
+    FormTesting = formTesting_.get();
+}
+
+TProgramWindows::~TProgramWindows() {
+    if (FormTesting == formTesting_.get()) {
+        FormTesting = nullptr;
+    }
+    formTesting_.reset();
+    if (FormSplashScreen == formSplashScreen_.get()) {
+        FormSplashScreen = nullptr;
+    }
+    formSplashScreen_.reset();
+    formMain_.reset();
+}

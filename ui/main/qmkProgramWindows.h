@@ -1,0 +1,30 @@
+// The program's windows, created once at start in the program's order and kept to its end:
+// the main window (its creation runs FormCreate), then what the settings, fluid manager, pipe
+// manager, fitting symbol selector, splash, fitting manager, options, gas data calculator and
+// test-result generator windows hold, for the windows that exist. The data managers' stores are
+// loaded where their windows are created; those windows come later and take their stores over.
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+class TFormMain;
+class TFormSplashScreen;
+class TFormTesting;
+
+class TProgramWindows {
+public:
+    // CommandLineArguments: the program's arguments after its own name.
+    explicit TProgramWindows(const QStringList& CommandLineArguments = {});
+    ~TProgramWindows();
+    TProgramWindows(const TProgramWindows&) = delete;
+    TProgramWindows& operator=(const TProgramWindows&) = delete;
+
+    TFormMain& FormMain() const { return *formMain_; }
+
+private:
+    std::unique_ptr<TFormMain> formMain_;
+    std::unique_ptr<TFormSplashScreen> formSplashScreen_;
+    std::unique_ptr<TFormTesting> formTesting_;
+};

@@ -246,7 +246,8 @@ void TFormMain::LoadCalculationOfName(TEnumCalculations Kind, bool& Success, boo
     }
     bool reported = false;
     if (!ReadCalculationFile(Kind, fileName, reported)) {
-        if (!reported) {
+        // A damaged automatic save is the start-up's to report, once the window is up.
+        if (!reported && !AutoLoad) {
             ShowError(Translate("Failed to load calculation") + ".");
         }
         return;

@@ -25,23 +25,8 @@ class Files : public PanelsFixture {
 protected:
     void SetUp() override {
         PanelsFixture::SetUp();
-        // The File menu as the menu builds it: the recent files from item 9, after the
-        // separator at 8, then a separator and Exit.
-        fileMenu = new QMenu(form.get());
-        fileMenu->setObjectName(QStringLiteral("MenuItemFile"));
-        for (int i = 0; i < 8; ++i) {
-            fileMenu->addAction(QStringLiteral("Item %1").arg(i));
-        }
-        fileMenu->addSeparator()->setVisible(false);
-        for (int i = 1; i <= 4; ++i) {
-            QAction* recent = fileMenu->addAction(QString());
-            recent->setObjectName(QStringLiteral("MenuItemFileRecentFile%1").arg(i));
-            recent->setVisible(false);
-            QObject::connect(recent, &QAction::triggered, form.get(),
-                             [this, recent] { form->MenuItemFileRecentFileClick(recent); });
-        }
-        fileMenu->addSeparator();
-        fileMenu->addAction(QStringLiteral("Exit"));
+        fileMenu = form->findChild<QMenu*>(QStringLiteral("MenuItemFile"));
+        ASSERT_NE(fileMenu, nullptr);
         form->InitialiseRecentFiles();
     }
 

@@ -290,7 +290,6 @@ public:
     void ProcessCopyCalculation(TEnumCalculations Kind);
     void ProcessResultsDecimals(TEnumCalculations Kind);
     void ProcessResultsOptions(TEnumCalculations Kind);
-    void ProcessResultsFittingsQtyClick(TEnumCalculations Kind);
     void FloatAnimationResultsFinish(TEnumCalculations Kind);
 
 private:
@@ -409,10 +408,6 @@ private:
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     bool recentFilesWriteFailureReported_ = false;
-
-    // ---- events ----
-public:
-    void SetTabOrderForCalculation(TEnumCalculations Kind);
 
     // ---- populate ----
     // (qmkFormMainPopulate.cpp the input side, qmkFormMainPopulateResults.cpp the result rows,
@@ -892,4 +887,30 @@ private:
     TEnumCalculations gCopyToCalculationSource = CalculationFindPressure;
     TCalculationSet gCopyToAllCalculations = 0;
     QWidget* layoutDesktopPopup_ = nullptr;
+
+    // ---- events ----
+    // (qmkFormMainEvents.cpp binds the hidden tab-stop edits and the clicks that stand for an
+    // expander's click; qmkFormMainTabOrder.cpp keeps the Tab chain.)
+public:
+    // Focus on a hidden tab-stop edit: its row's title turns DodgerBlue (the colour it had is
+    // kept on the label and given back when the focus leaves); on the close-results tab stop the
+    // close-results button with its image turns DodgerBlue instead.
+    void ProcessTabStopEnter(QLineEdit* Edit);
+    void ProcessTabStopExit(QLineEdit* Edit);
+    // A key on a tab-stop edit: Enter and the arrow keys click the row's expander (on the
+    // close-results tab stop, Enter clicks the close-results button); true when the key was
+    // used. Every other key, Tab and Shift+Tab among them, goes on to the window.
+    bool ProcessTabStopKeyDown(QLineEdit* Edit, int Key);
+    // The Tab chain of the window: only the panel of the kind takes part, its inputs in edit
+    // mode and its result rows in results mode; every other control takes the focus only by a
+    // click.
+    void SetTabOrderForCalculation(TEnumCalculations Kind);
+    // The controls of that chain, in order (hidden ones included: Tab passes over them).
+    std::vector<QWidget*> TabOrderForCalculation(TEnumCalculations Kind) const;
+
+private:
+    void BindCalculationPanelEvents(TEnumCalculations Kind);
+    // The focus and key filter of the tab-stop edits; gone before the window's controls are, so
+    // that their last focus changes reach no half-destroyed window.
+    std::unique_ptr<QObject> tabStopFilter_;
 };

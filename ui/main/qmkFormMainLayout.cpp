@@ -302,6 +302,7 @@ void TFormMain::SelectCalculation(TEnumCalculations Kind, bool TabTransition, bo
     gPreviousActiveCalculation = gActiveCalculation;
     gActiveCalculation = Kind;
     SetFormCaption();
+    SetTabOrderForCalculation(Kind);
 }
 
 void TFormMain::SlideToTab(int Index, bool Reversed) {

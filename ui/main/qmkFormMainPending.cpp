@@ -1,5 +1,3 @@
 // Minimal bodies of members that other work completes; each is replaced by its owner's source.
 #include "ui/main/qmkFormMain.h"
 
-// events: the keyboard order of a panel's controls.
-void TFormMain::SetTabOrderForCalculation(TEnumCalculations) {}

@@ -210,12 +210,16 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
     connect(panel.CalculateButton, &QPushButton::clicked, this,
             [this, Kind] { ProcessCalculateCommand(Kind); });
 
-    // The flow-rate calculator opens and closes from the flow row's arrow and caption.
+    // The flow-rate calculator opens and closes from the flow row's arrow, caption and flow
+    // type: a click on the caption or the type is a click on the arrow.
     if (panel.FlowExpander != nullptr) {
         connect(panel.FlowExpander, &QToolButton::clicked, this,
                 [this, Kind] { ToggleFlowCalculator(Kind, false); });
+        TExpanderButton* expander = panel.FlowExpander;
         SetOnMouseDownHandler(panel.FlowLabel->parentWidget(),
-                              [this, Kind](QWidget*) { ToggleFlowCalculator(Kind, false); });
+                              [expander](QWidget*) { expander->click(); });
+        panel.FlowRateTypeLabel->installEventFilter(
+            new TClickFilter(panel.FlowRateTypeLabel, [expander] { expander->click(); }));
         connect(panel.FlowCalculatorCancelButton, &QPushButton::clicked, this,
                 [this, Kind] { ProcessFlowCalculatorButton(Kind, false); });
         connect(panel.FlowCalculatorOKButton, &QPushButton::clicked, this,
@@ -226,7 +230,7 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
     connect(panel.ResultsAnimation, &QAbstractAnimation::finished, this,
             [this, Kind] { FloatAnimationResultsFinish(Kind); });
     connect(panel.ResultsCloseToolButton, &QToolButton::clicked, this,
-            [this, Kind] { ShowHideResults(Kind, false); });
+            [this, Kind] { ProcessCloseResultsClick(Kind); });
     connect(panel.ResultsCloseButton, &QPushButton::clicked, this,
             [this, Kind] { ShowHideResults(Kind, false); });
     connect(panel.ResultsExcelButton, &QToolButton::clicked, this,
@@ -240,20 +244,22 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
     connect(panel.ResultsOptionsButton, &QToolButton::clicked, this,
             [this, Kind] { ProcessResultsOptions(Kind); });
     InitialiseInputEntry(Kind);
-    panel.FittingsQty->installEventFilter(new TClickFilter(
-        panel.FittingsQty, [this, Kind] { ProcessResultsFittingsQtyClick(Kind); }));
+    // The count of fittings lies on the fittings row's header: its click is the header's.
     for (int row = 0; row < ResultsRowCount; ++row) {
         if (panel.Expanders[row] == nullptr) {
             continue; // rows 4 and 7 of Find Flow
         }
         connect(panel.Expanders[row], &QToolButton::clicked, this,
                 [this, Kind, row] { ProcessResultsExpanderClick(Kind, row); });
-        SetOnMouseDownHandler(panel.ExpandableRowHeaders[row], [this, Kind, row](QWidget* sender) {
+        // A click on the row's header is a click on its arrow.
+        TExpanderButton* expander = panel.Expanders[row];
+        SetOnMouseDownHandler(panel.ExpandableRowHeaders[row], [expander](QWidget* sender) {
             if (qobject_cast<QToolButton*>(sender) == nullptr) {
-                ProcessResultsExpanderClick(Kind, row);
+                expander->click();
             }
         });
     }
+    BindCalculationPanelEvents(Kind);
 }
 
 // ---- Entry points completed by later commands ----
@@ -268,4 +274,3 @@ void TFormMain::ButtonOptionsClick() {}
 void TFormMain::MenuItemUnitsSpecifyUnitsClick() {}
 void TFormMain::ProcessResultsDecimals(TEnumCalculations) {}
 void TFormMain::ProcessResultsOptions(TEnumCalculations) {}
-void TFormMain::ProcessResultsFittingsQtyClick(TEnumCalculations) {}

@@ -44,6 +44,19 @@ std::string FailedToSave(const char* Code) {
     return Translate("Failed to save calculation") + " " + Translate("Error Code:") + " " + Code;
 }
 
+// The kind of a chosen file from its extension; a file of no kind (or, when Expected is given,
+// of another kind) is refused with its message.
+bool KindOfFile(const std::string& FileName, TEnumCalculations& Kind,
+                const TEnumCalculations* Expected = nullptr) {
+    bool found = false;
+    GetCalculationFromFileExtension(FileName, Kind, found);
+    if (!found || (Expected != nullptr && Kind != *Expected)) {
+        ShowError(UnknownCalculationType(FileName));
+        return false;
+    }
+    return true;
+}
+
 bool FileExists(const std::string& FileName) {
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(FileName), error);
@@ -187,10 +200,7 @@ void TFormMain::LoadCalculation(TEnumCalculations& Kind, bool& Success) {
         return;
     }
     TEnumCalculations fileKind = Kind;
-    bool found = false;
-    GetCalculationFromFileExtension(fileName, fileKind, found);
-    if (!found) {
-        ShowError(UnknownCalculationType(fileName));
+    if (!KindOfFile(fileName, fileKind)) {
         return;
     }
     // The question concerns the calculation that the chosen file replaces.
@@ -237,10 +247,7 @@ void TFormMain::LoadCalculationOfName(TEnumCalculations Kind, bool& Success, boo
             return;
         }
         TEnumCalculations fileKind = Kind;
-        bool found = false;
-        GetCalculationFromFileExtension(fileName, fileKind, found);
-        if (!found || fileKind != Kind) {
-            ShowError(UnknownCalculationType(fileName));
+        if (!KindOfFile(fileName, fileKind, &Kind)) {
             return;
         }
     }
@@ -270,10 +277,7 @@ void TFormMain::LoadCalculationFile(const std::string& TheFilename, bool& Succes
         return;
     }
     TEnumCalculations kind = CalculationFindPressure;
-    bool found = false;
-    GetCalculationFromFileExtension(TheFilename, kind, found);
-    if (!found) {
-        ShowError(UnknownCalculationType(TheFilename));
+    if (!KindOfFile(TheFilename, kind)) {
         return;
     }
     if (Calculations[kind] == nullptr) {

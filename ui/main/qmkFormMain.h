@@ -6,6 +6,7 @@
 // colours, active look, flashes), qmkFormMainPanels.cpp (the panels themselves).
 #pragma once
 
+#include "foundation/qmkClassRecentFileStrings.h"
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkConstants.h"
 #include "foundation/qmkUnits.h"
@@ -34,6 +35,7 @@ class QAction;
 class QCloseEvent;
 class QComboBox;
 class QFileDialog;
+class TFluid;
 class QLabel;
 class QHBoxLayout;
 class QKeyEvent;
@@ -307,21 +309,105 @@ private:
     std::array<std::array<bool, 2>, TEnumCalculationsCount> comboBoxChangeEventsAttached_{};
 
     // ---- files ----
+    // Fluid change and the flow-rate calculator (qmkFormMainFluid.cpp).
 public:
-    void LoadCalculationOfName(TEnumCalculations Kind, bool& Success, bool AutoLoad);
-    void LoadCalculationFile(const std::string& TheFilename, bool& Success);
+    // After a new fluid has been put into the kind's calculation: the conditions, the flows and
+    // units of a change between liquid and gas, the screen and its flashes. The fluid
+    // database's choice that the fluid's pressure becomes the calculation's pressure arrives as
+    // UseFluidUpdateStartPressure.
+    void ProcessFluidChange(TEnumCalculations Kind, bool UseFluidUpdateStartPressure = false);
+    void AnimateFlowCalculator(TEnumCalculations Kind, bool ForceClose, float DurationSeconds);
     bool IsFlowCalculatorVisible(TEnumCalculations Kind) const;
-    void PositionCalculationInputRows(TEnumCalculations Kind, bool FluidIsGas);
+    // Greys and disables the screen's other inputs while its flow-rate calculator is open.
+    void SetCalculationInputsEnabled(TEnumCalculations Kind);
+    void ProcessFlowCalculatorOKClick(TEnumCalculations Kind);
+    // The velocity edit of the calculator: typing shows the flow, leaving it stores the
+    // velocity, the unit box converts the text, the clear button empties it.
+    void EditVelocityValueTyping(TEnumCalculations Kind);
+    void EditFlowCalculatorVelocityValueKeyUp(TEnumCalculations Kind);
+    void ProcessEditFlowCalculatorVelocityExit(TEnumCalculations Kind, QObject* Edit);
+    void ProcessFlowCalculatorVelocityUnitsChange(TEnumCalculations Kind);
+    void ClearFlowCalculatorVelocity(TEnumCalculations Kind);
+    // The fluid-pressure row shown for a gas, hidden for a liquid.
+    void PositionCalculationInputRows(TEnumCalculations Kind, bool ShowPressure);
+
+    // Unit and selector changes (qmkFormMainUnitChanges.cpp).
+    void ProcessInternalRoughnessUnitsChange(TEnumCalculations Kind);
+    void ProcessInternalDiameterUnitsChange(TEnumCalculations Kind);
+    void ProcessLengthUnitsChange(TEnumCalculations Kind);
+    void ProcessElevationChangeUnitsChange(TEnumCalculations Kind);
+    void ProcessPressureUnitsChange(TEnumCalculations Kind);
+    void ProcessPressureLossUnitsChange(TEnumCalculations Kind);
+    void ProcessFlowUnitsChange(TEnumCalculations Kind);
+    // The answer's unit boxes: Find Diameter's diameter, Find Length's length, Find Pressure's
+    // total pressure drop; the result and the input of that quantity take the unit together.
+    void ProcessResultsUnitsChange(TEnumCalculations Kind, QComboBox* ComboBox);
+    void ComboBoxFindFlowResultsVolumeFlowUnitsChange();
+    void ComboBoxFindFlowResultsFlowEntryAndExitCompressedUnitsChange(QComboBox* ComboBox);
+    void ComboBoxFindFlowResultsMassFlowUnitsChange();
+    void ComboBoxFindFlowResultsStandardFlowUnitsChange();
+    // The Units menu's switch of every calculation: each panel's pending edits are committed
+    // in the units they were typed in, then its units-system box changes (its handler switches
+    // the units and shows the same values again).
+    void SetUnitsSystemOfAllCalculations(TUnitsSystem UnitsSystem);
+    // Commits the input edits of the panel that the user changed since they were filled; an
+    // edit the program filled is left alone, so that a shown (rounded) value never replaces
+    // the stored one.
+    void CommitModifiedInputs(TEnumCalculations Kind);
+
+    // Calculation files and recent files (qmkFormMainFiles.cpp).
     // File > Load.
     void MenuItemFileOpenClick();
     void SaveCalculation(TEnumCalculations Kind, bool AutoSave);
-    // A recent file of the File menu (Sender: its item).
-    void MenuItemFileRecentFileClick(QAction* Sender);
-    // The recent-files list read and shown on the File menu; the last step of the menu's set-up.
+    // File > Load: a file of any kind, the kind from its extension.
+    void LoadCalculation(TEnumCalculations& Kind, bool& Success);
+    // One kind, from its automatic save (AutoLoad) or through the open dialog.
+    void LoadCalculationOfName(TEnumCalculations Kind, bool& Success, bool AutoLoad);
+    // A named file (a recent file, the command line); the kind from its extension.
+    void LoadCalculationFile(const std::string& TheFilename, bool& Success);
+    // The user's load commands: they ask before unsaved changes are overwritten.
+    void LoadCalculationAndPopulateAsNeeded();
+    void LoadCalculationOfNameAndPopulateAsNeeded(TEnumCalculations Kind);
+    void LoadCalculationFileAndPopulateAsNeeded(const std::string& TheFilename);
+    // The last step of the main menu's set-up: the stored list into the File menu ("MenuItemFile",
+    // separator at 8, files from 9), or the missing-folder warning queued.
     void InitialiseRecentFiles();
-    void ProcessFluidChange(TEnumCalculations Kind);
-    void ProcessEditFlowCalculatorVelocityExit(TEnumCalculations Kind, QObject* Edit);
-    void EditVelocityValueTyping(TEnumCalculations Kind);
+    void AddRecentFile(const std::string& TheFileString);
+    void TimerRecreateOSMenuTimer();
+    // One of the recent-file items of the File menu.
+    void MenuItemFileRecentFileClick(QAction* Sender);
+    void LoadAndCalculateTestFile(const std::string& TheFilename,
+                                  TEnumCalculations& TheCalculationName, std::string& Result,
+                                  bool& Success);
+    TRecentFileStrings& RecentFileStrings();
+    TQmkTimer& TimerRecreateOSMenu();
+    // The shared open and save dialogs; each command sets their properties before each use.
+    QFileDialog* OpenDialog();
+    QFileDialog* SaveDialog();
+
+private:
+    // The chosen file of the open or save dialog after the properties are set; empty when
+    // cancelled.
+    std::string RunFileDialog(QFileDialog* Dialog, const std::string& FileName,
+                              const QStringList& Filters, int FilterIndex,
+                              const std::string& DefaultExt);
+    // Reads the file into the kind's calculation through a scratch one; reports a version
+    // error. True when the calculation now holds the file.
+    bool ReadCalculationFile(TEnumCalculations Kind, const std::string& FileName,
+                             bool& Reported);
+    // Asks before unsaved changes of the kind's calculation are lost; true to go on.
+    bool ConfirmLoadOverUnsavedChanges(TEnumCalculations Kind);
+    void ShowLoadedCalculation(TEnumCalculations Kind);
+    void ProcessInputUnitsChange(TEnumCalculations Kind, TEnumAttributes Attribute);
+    void CommitModifiedInput(TEnumCalculations Kind, TEnumAttributes Attribute);
+    void ProcessFindFlowResultsFlowUnitsChange(QComboBox* ComboBox, TEnumTypeOfUnit TypeOfUnit,
+                                               TFlowType FlowType);
+
+    std::unique_ptr<TRecentFileStrings> gRecentFileStrings;
+    TQmkTimer* timerRecreateOSMenu_ = nullptr;
+    QFileDialog* openDialog_ = nullptr;
+    QFileDialog* saveDialog_ = nullptr;
+    bool recentFilesWriteFailureReported_ = false;
 
     // ---- populate ----
     // (qmkFormMainPopulate.cpp the input side, qmkFormMainPopulateResults.cpp the result rows,

@@ -72,20 +72,6 @@ const TName LeftAlignedEdits[] = {
 
 } // namespace
 
-void TFormMain::ToggleFlowCalculator(TEnumCalculations Kind, bool ForceClose) {
-    if (Kind >= TEnumCalculationsCount) {
-        return;
-    }
-    SelectCalculation(Kind, false, false);
-    // Opening the calculator belongs to the flow-rate calculator's own command.
-    const TCalculationPanel& panel = gPanels[Kind];
-    if (!ForceClose || panel.FlowCalculator == nullptr) {
-        return;
-    }
-    panel.FlowCalculator->hide();
-    panel.FlowExpander->SetRotationAngle(-90);
-}
-
 void TFormMain::InitialiseFormControls() {
     // 1. Flow-rate calculators closed, row metric, units of the units system, rows collapsed.
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {

@@ -89,6 +89,8 @@ void TFormMain::ProcessUnitsSystemChange(TEnumCalculations Kind) {
     if (undone || box->currentIndex() < 0) {
         return;
     }
+    // What was typed is read in the units it was typed in before they change.
+    CommitModifiedInputs(Kind);
     // Only units change: every stored value stays as it is, shown again in the new units.
     calculation->UnitsSystem = box->currentIndex() == 1 ? UnitsSystemImperial : UnitsSystemMetric;
     calculation->SetAllUnitsForUnitsSystem();

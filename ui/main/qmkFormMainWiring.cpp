@@ -277,10 +277,6 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
 
 // ---- Entry points completed by later commands ----
 
-void TFormMain::ProcessUnitsComboBoxChange(TEnumCalculations, QComboBox*) {}
-void TFormMain::ProcessFlowRateTypeChange(TEnumCalculations) {}
-void TFormMain::ProcessElevationChangeTypeChange(TEnumCalculations) {}
-void TFormMain::ProcessFlowCalculatorButton(TEnumCalculations, bool) {}
 void TFormMain::ProcessFluidValueClick(TEnumCalculations) {}
 void TFormMain::ButtonMaterialClick() {}
 void TFormMain::ButtonInternalDiameterClick() {}
@@ -289,7 +285,5 @@ void TFormMain::ButtonLiquidDatabaseClick() {}
 void TFormMain::ButtonGasDatabasesClick() {}
 void TFormMain::ButtonOptionsClick() {}
 void TFormMain::MenuItemUnitsSpecifyUnitsClick() {}
-void TFormMain::ProcessLoadCalculation(TEnumCalculations) {}
-void TFormMain::ProcessSaveCalculation(TEnumCalculations) {}
 void TFormMain::ProcessResultsDecimals(TEnumCalculations) {}
 void TFormMain::ProcessResultsOptions(TEnumCalculations) {}

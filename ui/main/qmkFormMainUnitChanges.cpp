@@ -1,0 +1,408 @@
+// A change of a unit box or selector of a panel. A change of unit never changes a stored value:
+// the edit is committed in the old unit first, the calculation's unit is switched and the same
+// value is shown again in the new unit. A change that the mouse wheel made over a closed box is
+// put back unless the settings allow it.
+#include "ui/main/qmkFormMain.h"
+
+#include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkClassSettings.h"
+#include "foundation/qmkGlobals.h"
+#include "foundation/qmkUnitLists.h"
+#include "foundation/widgets/qmkComboBoxUtils.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+TCalculation* CalculationOf(TEnumCalculations Kind) {
+    return Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr;
+}
+
+// The unit list of the current flow-rate type and the unit the calculation holds for it.
+TEnumTypeOfUnit FlowUnitList(const TCalculation& Calculation) {
+    switch (Calculation.FlowRateType) {
+    case MassFlow:
+        return UnitOfMassFlow;
+    case GasFlow:
+        return UnitOfGasFlow;
+    case VolumeFlow:
+        break;
+    }
+    return Calculation.Fluid.FluidIsGas ? UnitOfFlowGases : UnitOfFlowAll;
+}
+
+bool EditHasText(const QLineEdit* Edit) {
+    return Edit != nullptr && !Edit->text().trimmed().isEmpty();
+}
+
+} // namespace
+
+void TFormMain::ProcessUnitsComboBoxChange(TEnumCalculations Kind, QComboBox* ComboBox) {
+    if (Kind >= TEnumCalculationsCount || ComboBox == nullptr) {
+        return;
+    }
+    const TCalculationPanel& panel = gPanels[Kind];
+    if (ComboBox == panel.InternalRoughnessUnits) {
+        ProcessInternalRoughnessUnitsChange(Kind);
+    } else if (ComboBox == panel.InternalDiameterUnits) {
+        ProcessInternalDiameterUnitsChange(Kind);
+    } else if (ComboBox == panel.LengthUnits) {
+        ProcessLengthUnitsChange(Kind);
+    } else if (ComboBox == panel.ElevationChangeUnits) {
+        ProcessElevationChangeUnitsChange(Kind);
+    } else if (ComboBox == panel.PressureUnits) {
+        ProcessPressureUnitsChange(Kind);
+    } else if (ComboBox == panel.PressureLossUnits) {
+        ProcessPressureLossUnitsChange(Kind);
+    } else if (ComboBox == panel.FlowUnits) {
+        ProcessFlowUnitsChange(Kind);
+    } else if (ComboBox == panel.VelocityUnits) {
+        ProcessFlowCalculatorVelocityUnitsChange(Kind);
+    } else if (ComboBox == panel.ResultsDiameterUnits || ComboBox == panel.ResultsLengthUnits ||
+               ComboBox == panel.ResultsTotalPressureDropUnits) {
+        ProcessResultsUnitsChange(Kind, ComboBox);
+    } else if (ComboBox == panel.ResultsVolumeFlowUnits) {
+        ComboBoxFindFlowResultsVolumeFlowUnitsChange();
+    } else if (ComboBox == panel.ResultsFlowEntryCompressedUnits ||
+               ComboBox == panel.ResultsFlowExitCompressedUnits) {
+        ComboBoxFindFlowResultsFlowEntryAndExitCompressedUnitsChange(ComboBox);
+    } else if (ComboBox == panel.ResultsMassFlowUnits) {
+        ComboBoxFindFlowResultsMassFlowUnitsChange();
+    } else if (ComboBox == panel.ResultsStandardFlowUnits) {
+        ComboBoxFindFlowResultsStandardFlowUnitsChange();
+    }
+}
+
+void TFormMain::ProcessInternalRoughnessUnitsChange(TEnumCalculations Kind) {
+    ProcessInputUnitsChange(Kind, AttributeInternalRoughness);
+}
+
+void TFormMain::ProcessInternalDiameterUnitsChange(TEnumCalculations Kind) {
+    if (Kind == CalculationFindDiameter) {
+        ProcessResultsUnitsChange(Kind, gPanels[Kind].ResultsDiameterUnits);
+    } else {
+        ProcessInputUnitsChange(Kind, AttributeInternalDiameter);
+    }
+}
+
+void TFormMain::ProcessLengthUnitsChange(TEnumCalculations Kind) {
+    if (Kind == CalculationFindLength) {
+        ProcessResultsUnitsChange(Kind, gPanels[Kind].ResultsLengthUnits);
+    } else {
+        ProcessInputUnitsChange(Kind, AttributeLength);
+    }
+}
+
+void TFormMain::ProcessElevationChangeUnitsChange(TEnumCalculations Kind) {
+    ProcessInputUnitsChange(Kind, AttributeElevationChange);
+}
+
+void TFormMain::ProcessPressureUnitsChange(TEnumCalculations Kind) {
+    ProcessInputUnitsChange(Kind, AttributePressure);
+}
+
+void TFormMain::ProcessPressureLossUnitsChange(TEnumCalculations Kind) {
+    if (Kind == CalculationFindPressure) {
+        ProcessResultsUnitsChange(Kind, gPanels[Kind].ResultsTotalPressureDropUnits);
+    } else {
+        ProcessInputUnitsChange(Kind, AttributePressureLoss);
+    }
+}
+
+void TFormMain::ProcessFlowUnitsChange(TEnumCalculations Kind) {
+    if (Kind != CalculationFindFlow) {
+        ProcessInputUnitsChange(Kind, AttributeFlow);
+    }
+}
+
+void TFormMain::ProcessInputUnitsChange(TEnumCalculations Kind, TEnumAttributes Attribute) {
+    TCalculation* calculation = CalculationOf(Kind);
+    if (calculation == nullptr) {
+        return;
+    }
+    const TCalculationPanel& panel = gPanels[Kind];
+    QComboBox* box = nullptr;
+    QLineEdit* edit = nullptr;
+    TUnit* unitField = nullptr;
+    TEnumTypeOfUnit list = UnitOfLength;
+    switch (Attribute) {
+    case AttributeInternalRoughness:
+        box = panel.InternalRoughnessUnits;
+        edit = panel.InternalRoughnessEdit;
+        unitField = &calculation->InternalRoughnessUnit;
+        list = UnitOfRoughness;
+        break;
+    case AttributeInternalDiameter:
+        box = panel.InternalDiameterUnits;
+        edit = panel.InternalDiameterEdit;
+        unitField = &calculation->InternalDiameterUnit;
+        list = UnitOfDiameter;
+        break;
+    case AttributeLength:
+        box = panel.LengthUnits;
+        edit = panel.LengthEdit;
+        unitField = &calculation->LengthUnit;
+        list = UnitOfLength;
+        break;
+    case AttributeElevationChange:
+        box = panel.ElevationChangeUnits;
+        edit = panel.ElevationChangeEdit;
+        unitField = &calculation->ElevationChangeUnit;
+        list = UnitOfElevation;
+        break;
+    case AttributePressure:
+        box = panel.PressureUnits;
+        edit = panel.PressureEdit;
+        unitField = &calculation->PressureUnit;
+        list = UnitOfPressure;
+        break;
+    case AttributePressureLoss:
+        box = panel.PressureLossUnits;
+        edit = panel.PressureLossEdit;
+        unitField = &calculation->PressureLossUnit;
+        list = calculation->Fluid.FluidIsGas ? UnitOfGasPressureLoss : UnitOfPressureLoss;
+        break;
+    case AttributeFlow:
+        box = panel.FlowUnits;
+        edit = panel.FlowEdit;
+        list = FlowUnitList(*calculation);
+        break;
+    default:
+        return;
+    }
+    if (box == nullptr) {
+        return;
+    }
+
+    // 1. The wheel guard puts back a change the mouse wheel made.
+    bool undone = false;
+    if (Attribute == AttributePressure) {
+        UndoComboBoxWheelPressureUnitChange(box, calculation->PressureUnit, undone);
+    } else if (Attribute == AttributePressureLoss) {
+        UndoComboBoxWheelPressureLossUnitChange(box, calculation->PressureLossUnit,
+                                                calculation->Fluid.FluidIsGas, undone);
+    } else if (Attribute == AttributeFlow) {
+        UndoComboBoxWheelUnitChange(box, list, calculation->GetFlowUnitForFlowRateType(), undone);
+    } else {
+        UndoComboBoxWheelUnitChange(box, list, *unitField, undone);
+    }
+    if (undone) {
+        return;
+    }
+    // 2. What was typed is read in the unit it was typed in.
+    CommitModifiedInput(Kind, Attribute);
+    // 3. The new unit.
+    if (box->currentIndex() >= 0) {
+        if (Attribute == AttributeFlow) {
+            calculation->SetFlowUnitForFlowRateType(
+                GetComboBoxFlowUnit(box->currentIndex(), calculation->FlowRateType));
+        } else {
+            *unitField = GetComboBoxUnitValue(box, list);
+        }
+    }
+    // 4. The same stored value in the new unit; an empty edit stays empty.
+    if (!EditHasText(edit)) {
+        return;
+    }
+    switch (Attribute) {
+    case AttributeInternalRoughness:
+        PopulateFormInternalRoughnessValue(Kind, CalculationModeEdit, true);
+        break;
+    case AttributeInternalDiameter:
+        PopulateFormInternalDiameterValue(Kind, CalculationModeEdit, true);
+        break;
+    case AttributeLength:
+        PopulateFormLengthValue(Kind, CalculationModeEdit, true);
+        break;
+    case AttributeElevationChange:
+        PopulateFormElevationChangeValue(Kind, CalculationModeEdit, true);
+        break;
+    case AttributePressure:
+        PopulateFormPressureValue(Kind, CalculationModeEdit);
+        PopulateFormDensityValueAndUnit(Kind, CalculationModeEdit, false);
+        PopulateFormViscosityValueAndUnit(Kind, CalculationModeEdit);
+        break;
+    case AttributePressureLoss:
+        PopulateFormPressureLossValue(Kind, true);
+        break;
+    case AttributeFlow:
+        PopulateFormFlowRateValue(Kind, CalculationModeEdit, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormMain::ProcessResultsUnitsChange(TEnumCalculations Kind, QComboBox* ComboBox) {
+    TCalculation* calculation = CalculationOf(Kind);
+    if (calculation == nullptr || ComboBox == nullptr) {
+        return;
+    }
+    const TCalculationPanel& panel = gPanels[Kind];
+    bool undone = false;
+    if (ComboBox == panel.ResultsTotalPressureDropUnits) {
+        const bool isGas = calculation->Fluid.FluidIsGas;
+        UndoComboBoxWheelPressureLossUnitChange(ComboBox, calculation->ResultsPressureLossUnit,
+                                                isGas, undone);
+        if (undone || ComboBox->currentIndex() < 0) {
+            return;
+        }
+        const TUnit unit = GetComboBoxPressureLossUnit(ComboBox->currentIndex(), isGas);
+        calculation->ResultsPressureLossUnit = unit;
+        calculation->PressureLossUnit = unit;
+    } else {
+        const bool diameter = ComboBox == panel.ResultsDiameterUnits;
+        const TEnumTypeOfUnit list = diameter ? UnitOfDiameter : UnitOfLength;
+        TUnit& resultsUnit =
+            diameter ? calculation->ResultsDiameterUnit : calculation->ResultsLengthUnit;
+        UndoComboBoxWheelUnitChange(ComboBox, list, resultsUnit, undone);
+        if (undone || ComboBox->currentIndex() < 0) {
+            return;
+        }
+        resultsUnit = GetComboBoxUnitValue(ComboBox, list);
+        (diameter ? calculation->InternalDiameterUnit : calculation->LengthUnit) = resultsUnit;
+    }
+    PopulateFormCalculationResults(Kind);
+}
+
+void TFormMain::ProcessFindFlowResultsFlowUnitsChange(QComboBox* ComboBox,
+                                                      TEnumTypeOfUnit TypeOfUnit,
+                                                      TFlowType FlowType) {
+    TCalculation* calculation = CalculationOf(CalculationFindFlow);
+    if (calculation == nullptr || ComboBox == nullptr) {
+        return;
+    }
+    TUnit& resultsUnit = FlowType == MassFlow  ? calculation->ResultsMassFlowUnit
+                         : FlowType == GasFlow ? calculation->ResultsGasFlowUnit
+                                               : calculation->ResultsFlowUnit;
+    bool undone = false;
+    UndoComboBoxWheelUnitChange(ComboBox, TypeOfUnit, resultsUnit, undone);
+    if (undone || ComboBox->currentIndex() < 0) {
+        return;
+    }
+    resultsUnit = GetComboBoxUnitValue(ComboBox, TypeOfUnit);
+    calculation->SetFlowUnitForFlowRateType(resultsUnit, FlowType);
+    // The two compressed flows show the same unit.
+    const TCalculationPanel& panel = gPanels[CalculationFindFlow];
+    QComboBox* other =
+        ComboBox == panel.ResultsFlowEntryCompressedUnits  ? panel.ResultsFlowExitCompressedUnits
+        : ComboBox == panel.ResultsFlowExitCompressedUnits ? panel.ResultsFlowEntryCompressedUnits
+                                                           : nullptr;
+    if (other != nullptr) {
+        SetComboBoxUnitValue(other, TypeOfUnit, resultsUnit, true);
+    }
+    PopulateFormCalculationResults(CalculationFindFlow);
+}
+
+void TFormMain::ComboBoxFindFlowResultsVolumeFlowUnitsChange() {
+    ProcessFindFlowResultsFlowUnitsChange(gPanels[CalculationFindFlow].ResultsVolumeFlowUnits,
+                                          UnitOfFlowAll, VolumeFlow);
+}
+
+void TFormMain::ComboBoxFindFlowResultsFlowEntryAndExitCompressedUnitsChange(QComboBox* ComboBox) {
+    ProcessFindFlowResultsFlowUnitsChange(ComboBox, UnitOfFlowGases, VolumeFlow);
+}
+
+void TFormMain::ComboBoxFindFlowResultsMassFlowUnitsChange() {
+    ProcessFindFlowResultsFlowUnitsChange(gPanels[CalculationFindFlow].ResultsMassFlowUnits,
+                                          UnitOfMassFlow, MassFlow);
+}
+
+void TFormMain::ComboBoxFindFlowResultsStandardFlowUnitsChange() {
+    ProcessFindFlowResultsFlowUnitsChange(gPanels[CalculationFindFlow].ResultsStandardFlowUnits,
+                                          UnitOfGasFlow, GasFlow);
+}
+
+void TFormMain::ProcessFlowRateTypeChange(TEnumCalculations Kind) {
+    TCalculation* calculation = CalculationOf(Kind);
+    if (calculation == nullptr || Kind == CalculationFindFlow) {
+        return;
+    }
+    QComboBox* box = gPanels[Kind].FlowRateType;
+    if (box == nullptr) {
+        return;
+    }
+    bool undone = false;
+    UndoComboBoxWheelFlowTypeChange(box, calculation->FlowRateType, undone);
+    if (undone) {
+        return;
+    }
+    CommitModifiedInput(Kind, AttributeFlow);
+    const int index = box->currentIndex();
+    if (index < VolumeFlow || index > GasFlow) {
+        return;
+    }
+    const auto newType = static_cast<TFlowType>(index);
+    if (Settings->UseEquivalentUnits) {
+        TUnit gasUnit = calculation->GasFlowUnit;
+        TUnit volumeUnit = calculation->VolumeFlowUnit;
+        TUnit massUnit = calculation->MassFlowUnit;
+        GetEquivalentFlowUnits(
+            calculation->UnitsSystem, calculation->FlowRateType, calculation->Fluid.FluidIsGas,
+            calculation->GetFlowUnitForFlowRateType(), gasUnit, volumeUnit, massUnit);
+        calculation->FlowRateType = newType;
+        calculation->SetFlowUnitForFlowRateType(newType == MassFlow  ? massUnit
+                                                : newType == GasFlow ? gasUnit
+                                                                     : volumeUnit);
+    } else {
+        calculation->FlowRateType = newType;
+    }
+    // The stored flows stay: the same flow is shown as a volume, mass or standard flow.
+    FillComboBoxFlowUnits(Kind);
+    SetFlowRateTypeLabels(Kind, CalculationModeEdit);
+    PopulateFormFlowRateValue(Kind, CalculationModeEdit, true);
+    PopulateFormFlowRateUnit(Kind, CalculationModeEdit);
+}
+
+void TFormMain::ProcessElevationChangeTypeChange(TEnumCalculations Kind) {
+    TCalculation* calculation = CalculationOf(Kind);
+    QComboBox* box = Kind < TEnumCalculationsCount ? gPanels[Kind].ElevationChangeType : nullptr;
+    if (calculation == nullptr || box == nullptr) {
+        return;
+    }
+    bool undone = false;
+    UndoComboBoxWheelElevationChangeTypeChange(box, calculation->ElevationChangeType, undone);
+    if (undone || box->currentIndex() < 0 ||
+        box->currentIndex() == static_cast<int>(calculation->ElevationChangeType)) {
+        return;
+    }
+    calculation->ElevationChangeType = static_cast<TEnumElevationChangeType>(box->currentIndex());
+    if (QLabel* label = gPanels[Kind].ElevationChangeTypeLabel) {
+        label->setText(box->currentText());
+    }
+    calculation->UpdatedSinceLoad = true;
+}
+
+void TFormMain::SetUnitsSystemOfAllCalculations(TUnitsSystem UnitsSystem) {
+    for (const TCalculationPanel& panel : gPanels) {
+        TCalculation* calculation = CalculationOf(panel.Kind);
+        if (calculation == nullptr || panel.UnitsSystem == nullptr) {
+            continue;
+        }
+        // The box's handler commits the pending edits in the old units, then switches; a box
+        // that already shows the system gets the system's units through the same handler.
+        if (panel.UnitsSystem->currentIndex() == static_cast<int>(UnitsSystem)) {
+            ProcessUnitsSystemChange(panel.Kind);
+        } else {
+            panel.UnitsSystem->setCurrentIndex(static_cast<int>(UnitsSystem));
+        }
+    }
+}
+
+void TFormMain::CommitModifiedInput(TEnumCalculations Kind, TEnumAttributes Attribute) {
+    const QLineEdit* edit = InputEdit(Kind, Attribute);
+    if (edit != nullptr && edit->isModified()) {
+        ProcessInputFieldExit(Kind, Attribute);
+    }
+}
+
+void TFormMain::CommitModifiedInputs(TEnumCalculations Kind) {
+    for (const TEnumAttributes attribute :
+         {AttributeInternalRoughness, AttributeInternalDiameter, AttributeLength,
+          AttributeElevationChange, AttributePressure, AttributePressureLoss, AttributeFlow,
+          AttributeFluidVelocity}) {
+        CommitModifiedInput(Kind, attribute);
+    }
+}

@@ -1,6 +1,7 @@
 // The fluid change of a calculation and the flow-rate calculator of Find Pressure and Find
 // Length: a velocity gives the flow it makes in the pipe, OK puts that flow into the flow input.
 #include "ui/main/qmkFormMain.h"
+#include "ui/main/qmkPanelBuilder.h"
 
 #include "calculation/qmkClassCalculation.h"
 #include "foundation/qmkClassSettings.h"
@@ -196,7 +197,8 @@ void TFormMain::SetCalculationInputsEnabled(TEnumCalculations Kind) {
                                  panel.OptionsButton};
     for (QWidget* control : controls) {
         if (control != nullptr) {
-            control->setEnabled(!open);
+            control->setEnabled(
+                !open && !control->property(qmk::ui::panels::WindowStillToComeProperty).toBool());
         }
     }
     if (QWidget* calculate = PanelControl(Kind, QStringLiteral("Layout%1Calculate"))) {

@@ -222,16 +222,10 @@ void BuildMainMenu(TFormMain& Form, QMenuBar* Bar) {
     BuildToolsAndHelpMenus(Form, tools, verification, help);
 }
 
+// Every panel switches through its own units-system box, whose handler first commits what the
+// user typed in the old units.
 void ApplyUnitsSystem(TFormMain& Form, TUnitsSystem UnitsSystem) {
-    Form.SetAllCalculationsUnitsSystem(UnitsSystem);
-    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-        const auto Kind = static_cast<TEnumCalculations>(kind);
-        if (TCalculation* calculation = Calculations[kind]) {
-            calculation->SetAllUnitsForUnitsSystem();
-            Form.PopulateFormComboBoxUnitsSystem(Kind);
-        }
-    }
-    Form.PopulateFormAllCalculations();
+    Form.SetUnitsSystemOfAllCalculations(UnitsSystem);
 }
 
 } // namespace

@@ -270,6 +270,7 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
         panel.UnitsButton,          panel.ResultsDecimalsButton,  panel.ResultsOptionsButton};
     for (QAbstractButton* button : laterWindows) {
         if (button != nullptr) {
+            button->setProperty(WindowStillToComeProperty, true);
             button->setEnabled(false);
         }
     }

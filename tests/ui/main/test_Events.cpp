@@ -457,4 +457,10 @@ TEST_F(Keyboard, ButtonsOfTheWindowsStillToComeAreDisabled) {
         }
         EXPECT_TRUE(Named(kind, "Button%1ResultsClose")->isEnabled());
     }
+    // Opening and closing the flow-rate calculator enables the inputs again, not these.
+    form->GoToCalculation(CalculationFindPressure, true);
+    form->ToggleFlowCalculator(CalculationFindPressure, false);
+    form->ToggleFlowCalculator(CalculationFindPressure, true);
+    EXPECT_TRUE(Named(CalculationFindPressure, "Edit%1Length")->isEnabled());
+    EXPECT_FALSE(Named(CalculationFindPressure, "Button%1Material")->isEnabled());
 }

@@ -11,6 +11,8 @@
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkUtils.h"
 #include "foundation/widgets/qmkTimer.h"
+#include "model/qmkFluidDatabase.h"
+#include "model/qmkPipeDatabase.h"
 #include "support/qmkUiTestFixture.h"
 #include "ui/windows/qmkFormSplashScreen.h"
 
@@ -115,8 +117,7 @@ TEST_F(ProgramLife, AFirstStartHasFourDefaultCalculationsAndNoMessage) {
     EXPECT_EQ(Calculations[CalculationFindFlow]->ElevationChange_m, 12.5);
 }
 
-// Waits for SaveCalculation and LoadCalculationOfName of the files commands.
-TEST_F(ProgramLife, DISABLED_FourCalculationsComeBackAsTheyWereLeft) {
+TEST_F(ProgramLife, FourCalculationsComeBackAsTheyWereLeft) {
     Start();
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
         Calculations[kind]->Pipe.Length_m = 100.0 + kind;
@@ -159,8 +160,7 @@ TEST_F(ProgramLife, AnUnreadableAutomaticSaveIsKeptAsideAndItsCalculationStartsC
     emit form.TimerShowMessageDialogAfterLaunchAndTerminateAsNeeded().Timer();
 }
 
-// Waits for SaveCalculation and LoadCalculationOfName of the files commands.
-TEST_F(ProgramLife, DISABLED_ALaterVersionsAutomaticSaveIsKeptAsideAndANewOneWrittenAtClose) {
+TEST_F(ProgramLife, ALaterVersionsAutomaticSaveIsKeptAsideAndANewOneWrittenAtClose) {
     WriteLaterVersionFile(AutoSave(CalculationFindLength));
     const std::string laterVersion = ReadFileText(AutoSave(CalculationFindLength));
     Dialogs().Answer(mrOk, "This file was produced by Quenmark version 9.0.0");
@@ -214,11 +214,15 @@ TEST_F(ProgramLife, MissingDatabasesQueueTheirMessagesInOrder) {
                                                        "Failed to load fitting data."}));
 }
 
-// Waits for LoadCalculationFile of the files commands.
-TEST_F(ProgramLife, DISABLED_ACommandLineFileOpensInItsKindWhichBecomesActive) {
+TEST_F(ProgramLife, ACommandLineFileOpensInItsKindWhichBecomesActive) {
     const fs::path file = Environment().DataFolder() / "Line 4.qmkd";
     {
+        // A line as a user keeps it: the default pipe and liquid, a length of their own.
         TCalculation calculation(CalculationFindDiameter);
+        PipeDatabase().GetDefaultPipe(calculation.Pipe);
+        FluidDatabase().GetDefaultFluid(calculation.Fluid, FluidTypeLiquid);
+        calculation.Temperature_k = calculation.Fluid.degrees_K;
+        calculation.EntryDensity_kgs_m3 = calculation.Fluid.density_kgs_m3;
         calculation.Pipe.Length_m = 250.0;
         calculation.SaveToFile(file.string());
     }
@@ -229,8 +233,7 @@ TEST_F(ProgramLife, DISABLED_ACommandLineFileOpensInItsKindWhichBecomesActive) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quenmark v2.1.3 - Line 4.qmkd"));
 }
 
-// Waits for LoadCalculationFile of the files commands.
-TEST_F(ProgramLife, DISABLED_AMissingCommandLineFileIsReportedAndItsKindStillActive) {
+TEST_F(ProgramLife, AMissingCommandLineFileIsReportedAndItsKindStillActive) {
     const std::string missing = (Environment().DataFolder() / "gone.qmkl").string();
     Dialogs().Answer(mrOk, "Failed to load file");
     TFormMain& form = Start({QString::fromStdString(missing)});
@@ -253,8 +256,7 @@ TEST_F(ProgramLife, AnsweringNoToTheQuitQuestionKeepsTheProgramRunningAndSavesNo
     }
 }
 
-// Waits for SaveCalculation of the files commands.
-TEST_F(ProgramLife, DISABLED_AFailedSaveOfOneKindStopsNeitherTheOthersNorTheConfiguration) {
+TEST_F(ProgramLife, AFailedSaveOfOneKindStopsNeitherTheOthersNorTheConfiguration) {
     TFormMain& form = Start();
     form.GoToCalculation(CalculationFindLength, true);
     fs::create_directory(AutoSave(CalculationFindFlow)); // not a file: its save fails

@@ -206,6 +206,7 @@ void TFormMain::ProcessInputFieldTyping(TEnumCalculations Kind, TEnumAttributes 
         ProcessEditPressureTyping(Kind, InputEdit(Kind, Attribute));
     } else if (Attribute == AttributeFluidVelocity) {
         EditVelocityValueTyping(Kind);
+        EditFlowCalculatorVelocityValueKeyUp(Kind);
     }
 }
 
@@ -544,11 +545,16 @@ void TFormMain::SetClearEditButtonsVisible() {
                                               edit->accessibleName());
                 }
             }
-            if (button == nullptr || button->property(ClearHandlerBoundProperty).toBool() ||
-                attribute == AttributeFluidVelocity) {
-                continue; // the velocity's button belongs to the flow-rate calculator
+            if (button == nullptr || button->property(ClearHandlerBoundProperty).toBool()) {
+                continue;
             }
             button->setProperty(ClearHandlerBoundProperty, true);
+            if (attribute == AttributeFluidVelocity) {
+                // The velocity's button belongs to the flow-rate calculator.
+                connect(button, &QAction::triggered, this,
+                        [this, Kind] { ClearFlowCalculatorVelocity(Kind); });
+                continue;
+            }
             connect(button, &QAction::triggered, this, [this, button, Kind, attribute] {
                 ProcessClearEditButton(button, Kind, attribute);
             });

@@ -4,8 +4,10 @@
 
 #include "foundation/qmkUnitLists.h"
 #include "foundation/widgets/qmkComboBoxUtils.h"
+#include "foundation/widgets/qmkEditUtils.h"
 #include "model/qmkCalculations.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,4 +306,16 @@ TEST_F(UnitChanges, TypedTextIsReadInTheUnitItWasTypedIn) {
     form->SetUnitsSystemOfAllCalculations(UnitsSystemImperial);
     EXPECT_DOUBLE_EQ(c.Pipe.Length_m, 250);
     EXPECT_EQ(c.LengthUnit, unt_ft);
+}
+
+TEST_F(FlowCalculator, TheVelocityClearButtonEmptiesTheVelocityAndItsFlow) {
+    Open();
+    Type("2");
+    QAction* clear = GetEditClearButton(Panel().VelocityEdit);
+    ASSERT_NE(clear, nullptr);
+    clear->trigger();
+    EXPECT_TRUE(Panel().VelocityEdit->text().isEmpty());
+    EXPECT_EQ(Panel().VelocityEdit->placeholderText(), QStringLiteral("?"));
+    EXPECT_EQ(Calc(kind).FlowRateCalculatorValue, 0);
+    EXPECT_TRUE(form->IsFlowCalculatorVisible(kind));
 }

@@ -28,7 +28,6 @@ namespace {
 
 struct TBenchWindow {
     qmk::test::UiTestEnvironment environment;
-    std::array<std::unique_ptr<TCalculation>, TEnumCalculationsCount> calculations;
     std::unique_ptr<TFormMain> form;
 
     TBenchWindow() {
@@ -36,11 +35,7 @@ struct TBenchWindow {
         PipeDatabase().LoadAllMaterials();
         FittingDatabase().LoadFittingData();
         FluidDatabase().LoadFluids();
-        for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-            calculations[kind] =
-                std::make_unique<TCalculation>(static_cast<TEnumCalculations>(kind));
-            Calculations[kind] = calculations[kind].get();
-        }
+        // The window creates and owns the four calculations.
         form = std::make_unique<TFormMain>();
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get())) {
@@ -66,7 +61,7 @@ struct TBenchWindow {
 
     void Prepare(TEnumCalculations kind, bool gas, const QString& pressure,
                  const QString& pressureLoss, const QString& flow, const QString& length) {
-        TCalculation& c = *calculations[kind];
+        TCalculation& c = *Calculations[kind];
         if (!gas && c.Fluid.FluidIsGas) {
             TFluid fluid;
             FluidDatabase().GetDefaultFluid(fluid, FluidTypeLiquid);

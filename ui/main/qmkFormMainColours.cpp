@@ -293,7 +293,8 @@ void TFormMain::SetCalculationActiveAppearance(TEnumCalculations Kind, bool Acti
         unitsEffect->setColor(QColor::fromRgba(look.UnitsButtonImage));
     }
     const QString expanderPrefix = PanelControlName(Kind, "FillRGBEffect%1");
-    for (auto* effect : findChildren<QGraphicsColorizeEffect*>()) {
+    QObject* panel = CalculationLayout(Kind) != nullptr ? CalculationLayout(Kind) : this;
+    for (auto* effect : panel->findChildren<QGraphicsColorizeEffect*>()) {
         if (effect->objectName().startsWith(expanderPrefix) &&
             effect->objectName().endsWith(QLatin1String("Expander"))) {
             effect->setColor(QColor::fromRgba(look.Expander));

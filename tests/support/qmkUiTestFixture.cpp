@@ -46,14 +46,12 @@ void ModalWindowWatchdog::Expect(const QString& titleContains, THandler handler)
 }
 
 void ModalWindowWatchdog::Check() {
-    if (checking_) { // a handler's own event loop
-        return;
-    }
-    checking_ = true;
     for (const QPointer<QWidget> window : OpenModalWindows()) {
-        if (window.isNull() || !window->isVisible()) {
+        if (window.isNull() || !window->isVisible() || inHand_.contains(window.data())) {
             continue;
         }
+        inHand_.append(window.data());
+        QWidget* const handled = window.data();
         if (!expected_.empty() && window->windowTitle().contains(expected_.front().TitleContains)) {
             Expectation expectation = std::move(expected_.front());
             expected_.pop_front();
@@ -67,8 +65,8 @@ void ModalWindowWatchdog::Check() {
         if (!window.isNull() && window->isVisible()) {
             CloseWindow(window);
         }
+        inHand_.removeAll(handled);
     }
-    checking_ = false;
 }
 
 QString ModalWindowWatchdog::Describe(QWidget* window) {

@@ -79,7 +79,9 @@ private:
     };
     QTimer* timer_;
     std::deque<Expectation> expected_;
-    bool checking_ = false;
+    // The windows whose handler or closing is under way: a window that opens inside them (a
+    // question a dialog asks while it is being answered) is still checked.
+    QList<QWidget*> inHand_;
 };
 
 // Everything of the set-up except the GoogleTest class, for a test that needs it in a scope of

@@ -43,9 +43,12 @@ protected:
                 dialog->reject();
                 return;
             }
-            // Typed into the dialog's file name, as a user would.
+            // Typed into the dialog's file name, as a user would. The dialog lists its folder in
+            // the background and then selects the name it proposed, which would replace the
+            // typed one: the typed name becomes the selection first.
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
+            dialog->selectFile(QString::fromStdString(path.string()));
             name->setText(QString::fromStdString(path.string()));
             static_cast<QDialog*>(dialog)->accept();
         });

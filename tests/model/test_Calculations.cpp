@@ -94,7 +94,7 @@ TEST(Calculations, QuadraticThroughThreePoints) {
         double a, b, c;
     };
     const Case cases[] = {
-        {"spec example", 0, 1, 1, 2, 2, 5, 1, 0, 1},
+        {"worked example", 0, 1, 1, 2, 2, 5, 1, 0, 1},
         {"equal x: singular, no division by zero", 1, 1, 1, 2, 1, 3, 1, 0, 0},
         {"y = x^2 + 2x + 3", 1, 6, 2, 11, 3, 18, 1, 2, 3},
         {"points in falling order", 3, 18, 2, 11, 1, 6, 1, 2, 3},

@@ -847,7 +847,6 @@ public:
     void HideAllResults();
     void ProcessCloseResultsClick(TEnumCalculations Kind);
     void UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind);
-    void SetAllCalculationsUnitsSystem(TUnitsSystem UnitsSystem);
     void CopyFluidConditionsToCalculation(TEnumCalculations Kind, const TFluid& Fluid,
                                           bool CopyPressure, bool SetFlowType);
     void AnimateResultsExpander(TEnumCalculations Kind, int Row, double DurationSeconds,

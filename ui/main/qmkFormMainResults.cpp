@@ -146,14 +146,6 @@ void TFormMain::UpdateResultsUnitsFromInputUnits(TEnumCalculations Kind) {
     }
 }
 
-void TFormMain::SetAllCalculationsUnitsSystem(TUnitsSystem UnitsSystem) {
-    for (TCalculation* c : Calculations) {
-        if (c != nullptr) {
-            c->UnitsSystem = UnitsSystem;
-        }
-    }
-}
-
 void TFormMain::CopyFluidConditionsToCalculation(TEnumCalculations Kind, const TFluid& Fluid,
                                                  bool CopyPressure, bool SetFlowType) {
     TCalculation* c = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr;

@@ -124,49 +124,41 @@ void TFormMain::ProcessInputUnitsChange(TEnumCalculations Kind, TEnumAttributes 
     }
     const TCalculationPanel& panel = gPanels[Kind];
     QComboBox* box = nullptr;
-    QLineEdit* edit = nullptr;
     TUnit* unitField = nullptr;
     TEnumTypeOfUnit list = UnitOfLength;
     switch (Attribute) {
     case AttributeInternalRoughness:
         box = panel.InternalRoughnessUnits;
-        edit = panel.InternalRoughnessEdit;
         unitField = &calculation->InternalRoughnessUnit;
         list = UnitOfRoughness;
         break;
     case AttributeInternalDiameter:
         box = panel.InternalDiameterUnits;
-        edit = panel.InternalDiameterEdit;
         unitField = &calculation->InternalDiameterUnit;
         list = UnitOfDiameter;
         break;
     case AttributeLength:
         box = panel.LengthUnits;
-        edit = panel.LengthEdit;
         unitField = &calculation->LengthUnit;
         list = UnitOfLength;
         break;
     case AttributeElevationChange:
         box = panel.ElevationChangeUnits;
-        edit = panel.ElevationChangeEdit;
         unitField = &calculation->ElevationChangeUnit;
         list = UnitOfElevation;
         break;
     case AttributePressure:
         box = panel.PressureUnits;
-        edit = panel.PressureEdit;
         unitField = &calculation->PressureUnit;
         list = UnitOfPressure;
         break;
     case AttributePressureLoss:
         box = panel.PressureLossUnits;
-        edit = panel.PressureLossEdit;
         unitField = &calculation->PressureLossUnit;
         list = calculation->Fluid.FluidIsGas ? UnitOfGasPressureLoss : UnitOfPressureLoss;
         break;
     case AttributeFlow:
         box = panel.FlowUnits;
-        edit = panel.FlowEdit;
         list = FlowUnitList(*calculation);
         break;
     default:
@@ -203,6 +195,7 @@ void TFormMain::ProcessInputUnitsChange(TEnumCalculations Kind, TEnumAttributes 
         }
     }
     // 4. The same stored value in the new unit; an empty edit stays empty.
+    QLineEdit* edit = InputEdit(Kind, Attribute);
     if (!EditHasText(edit)) {
         return;
     }

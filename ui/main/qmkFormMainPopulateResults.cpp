@@ -300,14 +300,11 @@ void TFormMain::PopulateFormFittingsLoss(TEnumCalculations Kind) {
         const int count = c->Pipe.GetTotalFittingCount();
         SetText(panel.FittingsQty, std::to_string(count));
         QWidget* expander = panel.Expanders[ResultsRowFittings];
-        SetVisible(panel.FittingsQty, false);
-        SetVisible(expander, false);
+        SetVisible(panel.FittingsQty, count > 0);
+        SetExpanderVisible(expander, count > 0);
         if (count <= 0) {
             ToggleResultsAttribute(Kind, ResultsRowFittings, true, 0);
-            return;
         }
-        SetVisible(panel.FittingsQty, true);
-        SetVisible(expander, true);
     });
 }
 

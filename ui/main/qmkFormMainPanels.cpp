@@ -6,6 +6,7 @@
 #include "foundation/qmkTranslate.h"
 #include "foundation/widgets/qmkAccessibility.h"
 #include "foundation/widgets/qmkComboBoxUtils.h"
+#include "foundation/widgets/qmkNarrowComboBox.h"
 #include "resources/qmkImageList.h"
 #include "ui/main/qmkCalculationPanel.h"
 #include "ui/main/qmkPanelBuilder.h"
@@ -139,11 +140,9 @@ QLineEdit* NewTabStopEdit(QWidget* Parent, const TControlName& Name) {
 }
 
 QComboBox* NewComboBox(QWidget* Parent, const TControlName& Name, const QString& AccessibleName) {
-    auto* comboBox = Name.Apply(new QComboBox(Parent));
+    QComboBox* comboBox = Name.Apply(new TNarrowComboBox(Parent, 4));
     comboBox->setAccessibleName(AccessibleName);
     comboBox->setFixedHeight(24);
-    comboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    comboBox->setMinimumContentsLength(4);
     comboBox->setFocusPolicy(Qt::StrongFocus);
     return comboBox;
 }

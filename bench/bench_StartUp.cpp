@@ -10,8 +10,12 @@
 // start against Qt's. The two are started in turn, one of each per round, so that a change in
 // the machine's load falls on both.
 //
-//   bench_StartUp [benchmark flags]       the medians of 15 starts of each (offscreen unless
-//                                         QT_QPA_PLATFORM says otherwise)
+//   bench_StartUp [benchmark flags]       the medians of 15 starts of each (offscreen on a
+//                                         1920x1080 screen unless QT_QPA_PLATFORM says
+//                                         otherwise)
+//
+// The screen matters: on the offscreen platform's own 800x600 screen the window starts with three
+// of its four columns collapsed to strips, which is not what a user on a desktop screen sees.
 #include "calculation/qmkClassCalculation.h"
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkGlobals.h"
@@ -35,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -316,9 +321,30 @@ BENCHMARK(BM_ResidentMemoryOver100Calculations)
 
 } // namespace
 
+// The offscreen platform with one 1920x1080 screen at 96 dpi, described in a file that lives
+// while the benchmark runs; the children inherit the platform through the environment.
+class DesktopScreen {
+public:
+    DesktopScreen() {
+        std::ofstream(file_)
+            << R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, )"
+            << R"("height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file_.string()).c_str());
+    }
+    ~DesktopScreen() { fs::remove(file_); }
+    DesktopScreen(const DesktopScreen&) = delete;
+    DesktopScreen& operator=(const DesktopScreen&) = delete;
+
+private:
+    fs::path file_ =
+        fs::temp_directory_path() / ("qmk-bench-screen-" + std::to_string(::getpid()) + ".json");
+};
+
 int main(int argc, char** argv) {
+    // (The children find the platform set by their parent.)
+    std::optional<DesktopScreen> screen;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        screen.emplace();
     }
     if (argc == 3 && std::string(argv[1]) == EmptyChildFlag) {
         int childArgc = 1;

@@ -2,9 +2,11 @@
 //
 // Colours reach the panels' controls through their palettes: a rectangle's fill is its Window
 // colour (drawn as its background), its stroke its WindowText colour (drawn by a plain frame);
-// a label's font colour is its WindowText colour. Opacity and the grey of a dimmed image are
-// one graphics effect per control.
+// a label's font colour is its WindowText colour. An inactive panel's controls are dimmed by the
+// panel's veils laid in front of them (ui/main/qmkInactiveVeil.h) and its pictures drawn grey in
+// place (ui/main/qmkTintedImage.h); a graphics effect dims only a control outside both veils.
 #include "ui/main/qmkFormMain.h"
+#include "ui/main/qmkInactiveVeil.h"
 #include "ui/main/qmkPanelBuilder.h"
 #include "ui/main/qmkPanelLook.h"
 #include "ui/main/qmkTintedImage.h"
@@ -24,6 +26,8 @@
 #include <QPainter>
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 using namespace qmk::ui::look;
 
@@ -104,6 +108,18 @@ constexpr TPanelControlId LookControls[] = {
     IdLabelButtonPipeFittings,     IdButtonOptions,
     IdButtonResultsClose,          IdButtonFlowCalculatorOK,
     IdButtonFlowCalculatorCancel,  IdLabelComboBoxElevationChange};
+
+// The highlight frames, drawn in front of the controls they mark.
+constexpr TPanelControlId HighlightFrames[] = {IdRectangleDensityHighlight,
+                                               IdRectangleFlowValueHighlight,
+                                               IdRectangleFluidValueHighlight,
+                                               IdRectangleInternalDiameterHighlight,
+                                               IdRectangleInternalRoughnessHighlight,
+                                               IdRectanglePressureLossValueHighlight,
+                                               IdRectanglePressureValueHighlight,
+                                               IdRectangleViscosityHighlight,
+                                               IdRectangleDesktopEquationHighlight,
+                                               IdRectangleDesktopZCompressibilityHighlight};
 
 // Images turned grey when inactive.
 constexpr TPanelControlId LookMonochromeImages[] = {IdImageButtonMaterial,
@@ -218,10 +234,13 @@ void TFormMain::InitialiseCalculationColours() {
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
         const auto Kind = static_cast<TEnumCalculations>(kind);
         const TCalculationColoursRecord& colours = CalculationColours[kind];
-        for (TPanelControlId rectangle : {IdRectangleBackground, IdRectangleInactiveOverlay,
-                                          IdRectangleResultsInactiveOverlay}) {
-            SetFillColour(PanelControl(Kind, rectangle), colours.BackgroundColour);
-            SetFontColour(PanelControl(Kind, rectangle), colours.BackgroundColour);
+        SetFillColour(PanelControl(Kind, IdRectangleBackground), colours.BackgroundColour);
+        SetFontColour(PanelControl(Kind, IdRectangleBackground), colours.BackgroundColour);
+        for (TPanelControlId overlay :
+             {IdRectangleInactiveOverlay, IdRectangleResultsInactiveOverlay}) {
+            if (auto* veil = PanelControl<TInactiveVeil>(Kind, overlay)) {
+                veil->SetColour(QColor::fromRgba(colours.BackgroundColour));
+            }
         }
         SetFillColour(PanelControl(Kind, IdRectangleHeader), colours.HeaderColour);
         SetFontColour(PanelControl(Kind, IdRectangleHeader), colours.HeaderColour);
@@ -304,42 +323,72 @@ void TFormMain::SetCalculationActiveAppearance(TEnumCalculations Kind, bool Acti
     ApplyInputCaptionColours(Kind, Active);
     // The controls whose names differ between the panels.
     const qmk::ui::panels::TPanelKindRecord& names = qmk::ui::panels::PanelKind(Kind);
+    // The dimmed controls, drawn at the control opacity by the panel's two veils.
+    std::vector<QWidget*> dimmed;
     for (TPanelControlId control : LookControls) {
-        SetControlLook(PanelControl(Kind, control), look.ControlOpacity, false);
+        dimmed.push_back(PanelControl(Kind, control));
     }
     for (const qmk::ui::panels::TPattern& control :
          {names.CalculateButton, names.OptionsButtonLabel}) {
-        SetControlLook(PanelControl(Kind, control.Id), look.ControlOpacity, false);
+        dimmed.push_back(PanelControl(Kind, control.Id));
     }
     if (QWidget* inputs = PanelControl(Kind, IdVertScrollBoxCalculation)) {
         for (QWidget* edit : inputs->findChildren<QLineEdit*>()) {
             if (qobject_cast<QComboBox*>(edit->parentWidget()) == nullptr) {
-                SetControlLook(edit, look.ControlOpacity, false);
+                dimmed.push_back(edit);
             }
         }
         for (QWidget* comboBox : inputs->findChildren<QComboBox*>()) {
-            SetControlLook(comboBox, look.ControlOpacity, false);
+            dimmed.push_back(comboBox);
         }
     }
+    // The pictures: grey, and those that are not inside a dimmed control at the image opacity
+    // (inside one, the control's opacity is theirs).
+    const auto setImageLook = [&dimmed](QWidget* image, qreal opacity, bool grey) {
+        for (const QWidget* control : dimmed) {
+            if (control != nullptr && control->isAncestorOf(image)) {
+                opacity = 1.0;
+                break;
+            }
+        }
+        if (auto* label = qobject_cast<QLabel*>(image)) {
+            qmk::ui::SetImageLook(label, opacity, grey);
+        } else {
+            SetControlLook(image, opacity, grey);
+        }
+    };
     for (TPanelControlId image : LookMonochromeImages) {
-        SetControlLook(PanelControl(Kind, image), 1.0, look.Monochrome);
+        setImageLook(PanelControl(Kind, image), 1.0, look.Monochrome);
     }
-    SetControlLook(PanelControl(Kind, names.CalculateImage.Id), 1.0, look.Monochrome);
+    setImageLook(PanelControl(Kind, names.CalculateImage.Id), 1.0, look.Monochrome);
     for (TPanelControlId image : LookPlainImages) {
-        SetControlLook(PanelControl(Kind, image), look.ImageOpacity, look.Monochrome);
+        setImageLook(PanelControl(Kind, image), look.ImageOpacity, look.Monochrome);
     }
-    SetControlLook(PanelControl(Kind, names.PipeFittingsImage.Id), look.ImageOpacity,
-                   look.Monochrome);
-    FoldNestedLooks(columnLayouts_[Kind]);
-    for (TPanelControlId overlay :
-         {IdRectangleInactiveOverlay, IdRectangleResultsInactiveOverlay}) {
-        if (QWidget* control = PanelControl(Kind, overlay)) {
-            control->setAttribute(Qt::WA_TransparentForMouseEvents);
-            control->raise();
-            SetControlLook(control, look.OverlayOpacity, false);
-            control->setVisible(!Active);
+    setImageLook(PanelControl(Kind, names.PipeFittingsImage.Id), look.ImageOpacity,
+                 look.Monochrome);
+    // The veils over the inputs and over the results, each in front of its area and over the
+    // background the controls there lie on; a control in neither is drawn through an effect.
+    std::vector<QFrame*> highlights;
+    for (TPanelControlId highlight : HighlightFrames) {
+        highlights.push_back(PanelControl<QFrame>(Kind, highlight));
+    }
+    std::vector<QWidget*> elsewhere = dimmed;
+    for (const auto& [overlay, backdrop] :
+         {std::pair<TPanelControlId, const QWidget*>{IdRectangleInactiveOverlay, panel.Background},
+          std::pair<TPanelControlId, const QWidget*>{IdRectangleResultsInactiveOverlay,
+                                                     panel.ResultsBackground}}) {
+        if (auto* veil = PanelControl<TInactiveVeil>(Kind, overlay)) {
+            elsewhere =
+                veil->SetLook(look.OverlayOpacity, look.ControlOpacity, elsewhere, backdrop,
+                              highlights);
+            veil->raise();
+            veil->setVisible(!Active);
         }
     }
+    for (QWidget* control : elsewhere) {
+        SetControlLook(control, look.ControlOpacity, false);
+    }
+    FoldNestedLooks(columnLayouts_[Kind]);
 }
 
 void TFormMain::ApplyInputCaptionColours(TEnumCalculations Kind, bool Active) {

@@ -2,6 +2,7 @@
 // one table. A panel is its header, the input column in a scroll box, and the results panel
 // that slides over the input column (built in qmkFormMainResultRows.cpp).
 #include "ui/main/qmkFormMain.h"
+#include "ui/main/qmkInactiveVeil.h"
 
 #include "foundation/qmkTranslate.h"
 #include "foundation/widgets/qmkAccessibility.h"
@@ -828,8 +829,7 @@ QWidget* TFormMain::CreateCalculationPanel(TEnumCalculations Kind) {
     panel.PipeDetailsOverlay = NewRectangle(content, name("Rectangle%1PipeDetailsOverlay"));
     panel.PipeDetailsOverlay->hide();
     contentGrid->addWidget(panel.PipeDetailsOverlay, 0, 0);
-    QFrame* inactive = NewRectangle(content, name("Rectangle%1InactiveOverlay"));
-    inactive->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFrame* inactive = name("Rectangle%1InactiveOverlay").Apply(new TInactiveVeil(content));
     inactive->hide();
     contentGrid->addWidget(inactive, 0, 0);
     panel.CalculationScrollBox =

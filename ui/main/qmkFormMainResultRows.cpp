@@ -6,6 +6,7 @@
 // layout, a centred child of the same height holding the row's rectangle (its white fill) and
 // its lines: the summary line and, for an expandable row, the detail lines that open under it.
 #include "ui/main/qmkFormMain.h"
+#include "ui/main/qmkInactiveVeil.h"
 
 #include "foundation/qmkTranslate.h"
 #include "foundation/widgets/qmkAccessibility.h"
@@ -856,8 +857,8 @@ void TFormMain::BuildResultsPanel(TCalculationPanel& Panel, QWidget* Parent) {
     Panel.ResultsScrollBox = NewScrollBox(body, name("VertScrollBox%1Results"), content);
     bodyLayout->addWidget(Panel.ResultsScrollBox, 1);
 
-    QFrame* inactive = NewRectangle(results, name("Rectangle%1ResultsInactiveOverlay"));
-    inactive->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFrame* inactive =
+        name("Rectangle%1ResultsInactiveOverlay").Apply(new TInactiveVeil(results));
     inactive->hide();
     resultsGrid->addWidget(inactive, 0, 0);
 

@@ -12,11 +12,14 @@ namespace qmk::ui {
 namespace {
 
 constexpr const char* TintProperty = "qmkImageTint";
+constexpr const char* LookOpacityProperty = "qmkImageLookOpacity";
+constexpr const char* LookGreyProperty = "qmkImageLookGrey";
+constexpr const char* PainterProperty = "qmkImagePainter";
 
-// What the label draws through a colourise effect of full strength in the colour, on a
-// transparent image of the label's size: drawn by a label of its own, like it and not shown,
-// so that only that label's pending events are sent.
-QImage Colourised(QLabel* Image, const QColor& Colour) {
+// What the label draws (through a colourise effect of full strength in the colour, when one is
+// given), on a transparent image of the label's size: drawn by a label of its own, like it and
+// not shown, so that only that label's pending events are sent.
+QImage Drawn(QLabel* Image, const QColor& Colour) {
     // An effect is drawn on a control inside a window, not on a window: the label has a
     // holder of its size that draws nothing itself.
     QWidget holder;
@@ -28,9 +31,11 @@ QImage Colourised(QLabel* Image, const QColor& Colour) {
     like->setAlignment(Image->alignment());
     like->setEnabled(Image->isEnabled());
     like->setPixmap(Image->pixmap());
-    auto* effect = new QGraphicsColorizeEffect(like);
-    effect->setColor(Colour);
-    like->setGraphicsEffect(effect);
+    if (Colour.isValid()) {
+        auto* effect = new QGraphicsColorizeEffect(like);
+        effect->setColor(Colour);
+        like->setGraphicsEffect(effect);
+    }
     const qreal ratio = Image->devicePixelRatioF();
     QImage canvas(Image->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(ratio);
@@ -39,7 +44,21 @@ QImage Colourised(QLabel* Image, const QColor& Colour) {
     return canvas;
 }
 
-// Draws the tinted labels: the coloured picture in place of the label's own drawing.
+// The label's drawing in grey: each pixel's grey value, its alpha kept.
+QImage Greyed(QLabel* Image) {
+    QImage image = Drawn(Image, QColor()).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(line[x]);
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+        }
+    }
+    return image;
+}
+
+// Draws the tinted and dimmed labels: the coloured or grey picture in place of the label's own
+// drawing, at the look's opacity.
 class TTintPainter : public QObject {
 public:
     explicit TTintPainter(QLabel* Image) : QObject(Image) {}
@@ -49,36 +68,52 @@ public:
             return false;
         }
         auto* image = qobject_cast<QLabel*>(Watched);
-        const QColor tint = image != nullptr ? ImageTint(image) : QColor();
-        if (!tint.isValid() || image->pixmap().isNull()) {
+        if (image == nullptr || image->pixmap().isNull()) {
+            return false;
+        }
+        const QColor tint = ImageTint(image);
+        const qreal opacity = ImageLookOpacity(image);
+        const bool grey = IsImageLookGrey(image);
+        if (!tint.isValid() && !grey && opacity >= 1.0) {
             return false;
         }
         QPainter painter(image);
-        painter.drawImage(QPoint(0, 0), Tinted(image, tint));
+        painter.setOpacity(opacity);
+        painter.drawImage(QPoint(0, 0), Picture(image, tint, grey));
         return true;
     }
 
 private:
-    // The coloured pictures, shared by every tinted label.
-    static QImage Tinted(QLabel* Image, const QColor& Tint) {
+    // The pictures as drawn: coloured in the tint, or else grey or as they are; shared by every
+    // such label.
+    static QImage Picture(QLabel* Image, const QColor& Tint, bool Grey) {
         static QHash<QString, QImage> cache;
         const QString key = QStringLiteral("%1/%2x%3/%4/%5/%6")
                                 .arg(Image->pixmap().cacheKey())
                                 .arg(Image->width())
                                 .arg(Image->height())
                                 .arg(Image->devicePixelRatioF())
-                                .arg(Tint.rgba())
+                                .arg(Tint.isValid() ? QString::number(Tint.rgba())
+                                     : Grey         ? QStringLiteral("grey")
+                                                    : QStringLiteral("plain"))
                                 .arg(Image->isEnabled() ? 1 : 0);
         auto found = cache.constFind(key);
         if (found == cache.constEnd()) {
             if (cache.size() >= 64) {
                 cache.clear(); // pictures replaced many times over: their old copies go
             }
-            found = cache.insert(key, Colourised(Image, Tint));
+            found = cache.insert(key, Tint.isValid() || !Grey ? Drawn(Image, Tint) : Greyed(Image));
         }
         return *found;
     }
 };
+
+void InstallPainter(QLabel* Image) {
+    if (!Image->property(PainterProperty).toBool()) {
+        Image->setProperty(PainterProperty, true);
+        Image->installEventFilter(new TTintPainter(Image));
+    }
+}
 
 } // namespace
 
@@ -90,9 +125,7 @@ void SetImageTint(QLabel* Image, const QColor& Colour) {
     if (current == Colour || (!current.isValid() && !Colour.isValid())) {
         return;
     }
-    if (!Image->property(TintProperty).isValid()) {
-        Image->installEventFilter(new TTintPainter(Image));
-    }
+    InstallPainter(Image);
     Image->setProperty(TintProperty, Colour.isValid() ? QVariant(Colour) : QVariant(QColor()));
     Image->update();
 }
@@ -102,3 +135,23 @@ QColor ImageTint(const QLabel* Image) {
 }
 
 } // namespace qmk::ui
+
+void qmk::ui::SetImageLook(QLabel* Image, qreal Opacity, bool Grey) {
+    if (Image == nullptr || (ImageLookOpacity(Image) == Opacity && IsImageLookGrey(Image) == Grey)) {
+        return;
+    }
+    InstallPainter(Image);
+    Image->setProperty(LookOpacityProperty, Opacity);
+    Image->setProperty(LookGreyProperty, Grey);
+    Image->update();
+}
+
+qreal qmk::ui::ImageLookOpacity(const QLabel* Image) {
+    const QVariant opacity =
+        Image != nullptr ? Image->property(LookOpacityProperty) : QVariant();
+    return opacity.isValid() ? opacity.toDouble() : 1.0;
+}
+
+bool qmk::ui::IsImageLookGrey(const QLabel* Image) {
+    return Image != nullptr && Image->property(LookGreyProperty).toBool();
+}

@@ -4,7 +4,7 @@
 // colour (drawn as its background), its stroke its WindowText colour (drawn by a plain frame);
 // a label's font colour is its WindowText colour. An inactive panel's controls are dimmed by the
 // panel's veils laid in front of them (ui/main/qmkInactiveVeil.h) and its pictures drawn grey in
-// place (ui/main/qmkTintedImage.h); a graphics effect dims only a control outside both veils.
+// place (ui/main/qmkTintedImage.h), no control through a graphics effect.
 #include "ui/main/qmkFormMain.h"
 #include "ui/main/qmkInactiveVeil.h"
 #include "ui/main/qmkPanelBuilder.h"
@@ -19,11 +19,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QGraphicsEffect>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 
 #include <initializer_list>
 #include <utility>
@@ -110,16 +107,12 @@ constexpr TPanelControlId LookControls[] = {
     IdButtonFlowCalculatorCancel,  IdLabelComboBoxElevationChange};
 
 // The highlight frames, drawn in front of the controls they mark.
-constexpr TPanelControlId HighlightFrames[] = {IdRectangleDensityHighlight,
-                                               IdRectangleFlowValueHighlight,
-                                               IdRectangleFluidValueHighlight,
-                                               IdRectangleInternalDiameterHighlight,
-                                               IdRectangleInternalRoughnessHighlight,
-                                               IdRectanglePressureLossValueHighlight,
-                                               IdRectanglePressureValueHighlight,
-                                               IdRectangleViscosityHighlight,
-                                               IdRectangleDesktopEquationHighlight,
-                                               IdRectangleDesktopZCompressibilityHighlight};
+constexpr TPanelControlId HighlightFrames[] = {
+    IdRectangleDensityHighlight,           IdRectangleFlowValueHighlight,
+    IdRectangleFluidValueHighlight,        IdRectangleInternalDiameterHighlight,
+    IdRectangleInternalRoughnessHighlight, IdRectanglePressureLossValueHighlight,
+    IdRectanglePressureValueHighlight,     IdRectangleViscosityHighlight,
+    IdRectangleDesktopEquationHighlight,   IdRectangleDesktopZCompressibilityHighlight};
 
 // Images turned grey when inactive.
 constexpr TPanelControlId LookMonochromeImages[] = {IdImageButtonMaterial,
@@ -140,93 +133,6 @@ constexpr TPanelControlId LookMonochromeImages[] = {IdImageButtonMaterial,
 // Images that take the image opacity.
 constexpr TPanelControlId LookPlainImages[] = {IdImageResultsToolbarCloseResults,
                                                IdImageButtonGases};
-
-// Opacity and grey in one effect, as a control carries one graphics effect at a time.
-class TPanelLookEffect : public QGraphicsEffect {
-    Q_OBJECT // searched for among a panel's children by its type
-
-public:
-    explicit TPanelLookEffect(QObject* parent) : QGraphicsEffect(parent) {}
-
-    void Set(qreal opacity, bool monochrome) {
-        setEnabled(true);
-        if (opacity != opacity_ || monochrome != monochrome_) {
-            opacity_ = opacity;
-            monochrome_ = monochrome;
-            update();
-        }
-    }
-    qreal Opacity() const { return opacity_; }
-    bool Monochrome() const { return monochrome_; }
-
-protected:
-    void draw(QPainter* painter) override {
-        if (opacity_ >= 1.0 && !monochrome_) {
-            drawSource(painter);
-            return;
-        }
-        QPoint offset;
-        QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
-        if (monochrome_) {
-            QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < image.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < image.width(); ++x) {
-                    const int grey = qGray(line[x]);
-                    line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
-                }
-            }
-            pixmap = QPixmap::fromImage(image);
-        }
-        painter->save();
-        painter->setOpacity(painter->opacity() * opacity_);
-        painter->drawPixmap(offset, pixmap);
-        painter->restore();
-    }
-
-private:
-    qreal opacity_ = 1.0;
-    bool monochrome_ = false;
-};
-
-void SetControlLook(QWidget* Control, qreal Opacity, bool Monochrome) {
-    if (Control == nullptr) {
-        return;
-    }
-    auto* effect = dynamic_cast<TPanelLookEffect*>(Control->graphicsEffect());
-    if (effect == nullptr) {
-        if (Opacity >= 1.0 && !Monochrome) {
-            return;
-        }
-        effect = new TPanelLookEffect(Control);
-        Control->setGraphicsEffect(effect);
-    }
-    effect->Set(Opacity, Monochrome);
-}
-
-// A control drawn through an effect cannot hold another effect inside it (Qt paints such a
-// child with a second painter on the same device). The look of a control inside another one
-// is therefore folded into the outer control's look and its own effect is switched off.
-void FoldNestedLooks(QWidget* Panel) {
-    if (Panel == nullptr) {
-        return;
-    }
-    for (auto* effect : Panel->findChildren<TPanelLookEffect*>()) {
-        auto* control = qobject_cast<QWidget*>(effect->parent());
-        if (control == nullptr || !effect->isEnabled()) {
-            continue;
-        }
-        for (QWidget* outer = control->parentWidget(); outer != nullptr && outer != Panel;
-             outer = outer->parentWidget()) {
-            if (auto* outerEffect = dynamic_cast<TPanelLookEffect*>(outer->graphicsEffect())) {
-                outerEffect->Set(outerEffect->Opacity(),
-                                 outerEffect->Monochrome() || effect->Monochrome());
-                effect->setEnabled(false);
-                break;
-            }
-        }
-    }
-}
 
 } // namespace
 
@@ -351,11 +257,7 @@ void TFormMain::SetCalculationActiveAppearance(TEnumCalculations Kind, bool Acti
                 break;
             }
         }
-        if (auto* label = qobject_cast<QLabel*>(image)) {
-            qmk::ui::SetImageLook(label, opacity, grey);
-        } else {
-            SetControlLook(image, opacity, grey);
-        }
+        qmk::ui::SetImageLook(qobject_cast<QLabel*>(image), opacity, grey);
     };
     for (TPanelControlId image : LookMonochromeImages) {
         setImageLook(PanelControl(Kind, image), 1.0, look.Monochrome);
@@ -367,28 +269,23 @@ void TFormMain::SetCalculationActiveAppearance(TEnumCalculations Kind, bool Acti
     setImageLook(PanelControl(Kind, names.PipeFittingsImage.Id), look.ImageOpacity,
                  look.Monochrome);
     // The veils over the inputs and over the results, each in front of its area and over the
-    // background the controls there lie on; a control in neither is drawn through an effect.
+    // background the controls there lie on (every dimmed control lies in one of the two).
     std::vector<QFrame*> highlights;
     for (TPanelControlId highlight : HighlightFrames) {
         highlights.push_back(PanelControl<QFrame>(Kind, highlight));
     }
-    std::vector<QWidget*> elsewhere = dimmed;
+    std::vector<QWidget*> rest = dimmed;
     for (const auto& [overlay, backdrop] :
          {std::pair<TPanelControlId, const QWidget*>{IdRectangleInactiveOverlay, panel.Background},
           std::pair<TPanelControlId, const QWidget*>{IdRectangleResultsInactiveOverlay,
                                                      panel.ResultsBackground}}) {
         if (auto* veil = PanelControl<TInactiveVeil>(Kind, overlay)) {
-            elsewhere =
-                veil->SetLook(look.OverlayOpacity, look.ControlOpacity, elsewhere, backdrop,
-                              highlights);
+            rest = veil->SetLook(look.OverlayOpacity, look.ControlOpacity, rest, backdrop,
+                                 highlights);
             veil->raise();
             veil->setVisible(!Active);
         }
     }
-    for (QWidget* control : elsewhere) {
-        SetControlLook(control, look.ControlOpacity, false);
-    }
-    FoldNestedLooks(columnLayouts_[Kind]);
 }
 
 void TFormMain::ApplyInputCaptionColours(TEnumCalculations Kind, bool Active) {
@@ -435,4 +332,3 @@ void TFormMain::FlashAllCalculationBackgrounds() {
     }
 }
 
-#include "qmkFormMainColours.moc"

@@ -857,8 +857,7 @@ void TFormMain::BuildResultsPanel(TCalculationPanel& Panel, QWidget* Parent) {
     Panel.ResultsScrollBox = NewScrollBox(body, name("VertScrollBox%1Results"), content);
     bodyLayout->addWidget(Panel.ResultsScrollBox, 1);
 
-    QFrame* inactive =
-        name("Rectangle%1ResultsInactiveOverlay").Apply(new TInactiveVeil(results));
+    QFrame* inactive = name("Rectangle%1ResultsInactiveOverlay").Apply(new TInactiveVeil(results));
     inactive->hide();
     resultsGrid->addWidget(inactive, 0, 0);
 

@@ -1,7 +1,7 @@
 #include "ui/main/qmkInactiveVeil.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 
 TInactiveVeil::TInactiveVeil(QWidget* Parent) : QFrame(Parent) {
@@ -77,8 +77,8 @@ void TInactiveVeil::paintEvent(QPaintEvent* Event) {
     QPainter painter(this);
     painter.setClipRegion(Event->region());
     if (controlOpacity_ < 1.0) {
-        QColor backdrop = backdrop_ != nullptr ? backdrop_->palette().color(QPalette::Window)
-                                               : colour_;
+        QColor backdrop =
+            backdrop_ != nullptr ? backdrop_->palette().color(QPalette::Window) : colour_;
         backdrop.setAlphaF(static_cast<float>((1.0 - controlOpacity_) * backdrop.alphaF()));
         QRegion dimmed;
         for (const QPointer<QWidget>& control : controls_) {

@@ -137,7 +137,8 @@ QColor ImageTint(const QLabel* Image) {
 } // namespace qmk::ui
 
 void qmk::ui::SetImageLook(QLabel* Image, qreal Opacity, bool Grey) {
-    if (Image == nullptr || (ImageLookOpacity(Image) == Opacity && IsImageLookGrey(Image) == Grey)) {
+    if (Image == nullptr ||
+        (ImageLookOpacity(Image) == Opacity && IsImageLookGrey(Image) == Grey)) {
         return;
     }
     InstallPainter(Image);
@@ -147,8 +148,7 @@ void qmk::ui::SetImageLook(QLabel* Image, qreal Opacity, bool Grey) {
 }
 
 qreal qmk::ui::ImageLookOpacity(const QLabel* Image) {
-    const QVariant opacity =
-        Image != nullptr ? Image->property(LookOpacityProperty) : QVariant();
+    const QVariant opacity = Image != nullptr ? Image->property(LookOpacityProperty) : QVariant();
     return opacity.isValid() ? opacity.toDouble() : 1.0;
 }
 

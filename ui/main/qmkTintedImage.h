@@ -1,9 +1,9 @@
 // A picture drawn in one colour: the header icon of an inactive panel and the units button's
-// picture; and a picture drawn grey or see-through: the dimmed pictures of an inactive panel. The label keeps its own picture; while a tint is set, it is drawn as a colourise
-// effect of full strength in that colour draws it. The coloured picture is made once per
-// picture, size and colour, off the window, and kept, so a look change only swaps it: the
-// label itself is not drawn through an effect, which would have the whole window's pending
-// resizes sent the first time it draws.
+// picture; and a picture drawn grey or see-through: the dimmed pictures of an inactive panel. The
+// label keeps its own picture; while a tint is set, it is drawn as a colourise effect of full
+// strength in that colour draws it. The coloured picture is made once per picture, size and colour,
+// off the window, and kept, so a look change only swaps it: the label itself is not drawn through
+// an effect, which would have the whole window's pending resizes sent the first time it draws.
 #pragma once
 
 #include <QColor>

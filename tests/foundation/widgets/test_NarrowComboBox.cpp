@@ -24,7 +24,12 @@ TEST(NarrowComboBox, IsSizedAsQtsMinimumContentsLengthWithIconPolicy) {
     };
     const Case cases[] = {
         {"empty", {}, 0, QSize(), 4, {}},
-        {"unit names wider than four characters", {"m", "mm", "in", "ft3/min", "kg/sec"}, 0, QSize(), 4, {}},
+        {"unit names wider than four characters",
+         {"m", "mm", "in", "ft3/min", "kg/sec"},
+         0,
+         QSize(),
+         4,
+         {}},
         {"a large font", {"bar g", "psi g"}, 22, QSize(), 4, {}},
         {"a large icon", {"kPa"}, 0, QSize(32, 32), 4, {}},
         {"ten characters", {"x"}, 0, QSize(), 10, {}},
@@ -39,7 +44,8 @@ TEST(NarrowComboBox, IsSizedAsQtsMinimumContentsLengthWithIconPolicy) {
         for (QComboBox* box : {&reference, static_cast<QComboBox*>(&narrow)}) {
             box->addItems(c.items);
             if (box == &narrow) {
-                EXPECT_EQ(narrow.findChild<QWidget*>(), nullptr) << c.what << ": the list was built";
+                EXPECT_EQ(narrow.findChild<QWidget*>(), nullptr)
+                    << c.what << ": the list was built";
             }
             if (c.pixelSize > 0) {
                 QFont font = box->font();

@@ -217,9 +217,21 @@ TEST_F(InactivePanels, DrawingThemLeavesTheHiddenResultsPanelsAlone) {
     ASSERT_FALSE(Control(CalculationFindFlow, "Rectangle%1InactiveOverlay")->isHidden());
     form->repaint();
     EXPECT_TRUE(hidden->testAttribute(Qt::WA_PendingResizeEvent));
-    // No control of the panel is drawn through an effect.
-    for (QWidget* control : Control(CalculationFindFlow, "Layout%1Calculation")
-                                ->findChildren<QWidget*>()) {
+    // Every edit and unit box of the inputs is dimmed by the veil; none is drawn through an
+    // effect.
+    const auto* veil = Control<TInactiveVeil>(CalculationFindFlow, "Rectangle%1InactiveOverlay");
+    ASSERT_NE(veil, nullptr);
+    QWidget* inputs = Control(CalculationFindFlow, "VertScrollBox%1Calculation");
+    for (QLineEdit* edit : inputs->findChildren<QLineEdit*>()) {
+        if (qobject_cast<QComboBox*>(edit->parentWidget()) == nullptr) {
+            EXPECT_TRUE(veil->Dims(edit)) << edit->objectName().toStdString();
+        }
+    }
+    for (QComboBox* box : inputs->findChildren<QComboBox*>()) {
+        EXPECT_TRUE(veil->Dims(box)) << box->objectName().toStdString();
+    }
+    for (QWidget* control :
+         Control(CalculationFindFlow, "Layout%1Calculation")->findChildren<QWidget*>()) {
         EXPECT_EQ(control->graphicsEffect(), nullptr) << control->objectName().toStdString();
     }
 }

@@ -7,8 +7,11 @@
 // first frame is drawn; the time is taken by the parent, from just before the child is spawned
 // to its report. An empty Qt Widgets window started the same way in the same run, reporting on
 // its first frame the same way, is the yardstick: the ratio of the medians is the program's
-// start against Qt's. The two are started in turn, one of each per round, so that a change in
-// the machine's load falls on both.
+// start against Qt's. A second yardstick is a window of plain Qt controls in the numbers the
+// main window shows in its first frame (its captions, edits, unit boxes, buttons and result
+// rows in four scrolling columns, in the program's style and font, with no data and no code of
+// the program): what Qt alone takes to show such a window. The three are started in turn, one
+// of each per round, so that a change in the machine's load falls on all.
 //
 //   bench_StartUp [benchmark flags]       the medians of 15 starts of each (offscreen on a
 //                                         1920x1080 screen unless QT_QPA_PLATFORM says
@@ -20,6 +23,8 @@
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkUtils.h"
+#include "platform/qt/qmkQtFonts.h"
+#include "platform/qt/qmkQtStyle.h"
 #include "platform/qmkScriptedDialogs.h"
 #include "ui/main/qmkCalculationPanel.h"
 #include "ui/main/qmkFormMain.h"
@@ -30,7 +35,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -58,6 +73,8 @@ namespace {
 constexpr const char* ChildFlag = "--start-up-child";
 // The reference: an empty Qt Widgets window started the same way.
 constexpr const char* EmptyChildFlag = "--empty-window-child";
+// The second reference: a window of plain Qt controls like the main window's first frame.
+constexpr const char* PlainChildFlag = "--plain-window-child";
 // The program's start, then 100 calculations through the Calculate button.
 constexpr const char* CalculationsChildFlag = "--hundred-calculations-child";
 // A first session: the program started and closed, which leaves the user's data folder filled,
@@ -144,6 +161,67 @@ int RunEmptyChild(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget window;
     window.resize(640, 480);
+    qmk::ui::CallWhenFirstShown(window, [] {
+        Report(ResidentKilobytes());
+        std::_Exit(EXIT_SUCCESS);
+    });
+    window.show();
+    return QApplication::exec();
+}
+
+// The second reference child: a window of plain Qt controls in the numbers the main window shows
+// in its first frame on a 1920x1080 screen (counted there by class: 157 labels, 26 edits with a
+// clear button, 27 unit boxes, 27 buttons, 16 tool buttons, 118 row widgets, a menu bar), in the
+// program's style and font, shown; then "<kB>\n" on stdout.
+int RunPlainChild(int argc, char** argv) {
+    QApplication application(argc, argv);
+    qmk::platform::UseProgramStyle();
+    qmk::platform::UseProportionalSansSerifFont();
+    QWidget window;
+    window.resize(1900, 1000);
+    auto* top = new QVBoxLayout(&window);
+    auto* menus = new QMenuBar(&window);
+    top->setMenuBar(menus);
+    for (const char* menu : {"File", "Edit", "Calculation", "Databases", "Options", "Help"}) {
+        menus->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("Item"));
+    }
+    auto* tools = new QHBoxLayout;
+    top->addLayout(tools);
+    for (int i = 0; i < 16; ++i) {
+        auto* tool = new QToolButton;
+        tool->setText(QString::number(i));
+        tools->addWidget(tool);
+    }
+    auto* columns = new QHBoxLayout;
+    top->addLayout(columns);
+    const QStringList units{QStringLiteral("m³/sec"), QStringLiteral("l/sec"),
+                            QStringLiteral("m³/hr"), QStringLiteral("US gpm")};
+    for (int c = 0; c < 4; ++c) {
+        auto* scroll = new QScrollArea;
+        auto* column = new QWidget;
+        auto* rows = new QVBoxLayout(column);
+        auto* inputs = new QGridLayout;
+        rows->addLayout(inputs);
+        for (int i = 0; i < 7; ++i) {
+            inputs->addWidget(new QLabel(QStringLiteral("Quantity %1").arg(i)), i, 0);
+            auto* edit = new QLineEdit(QString::number(i * 1.25));
+            edit->setClearButtonEnabled(true);
+            inputs->addWidget(edit, i, 1);
+            auto* box = new QComboBox;
+            box->addItems(units);
+            inputs->addWidget(box, i, 2);
+            rows->addWidget(new QPushButton(QStringLiteral("Button %1").arg(i)));
+        }
+        for (int i = 0; i < 30; ++i) {
+            auto* row = new QWidget;
+            auto* line = new QHBoxLayout(row);
+            line->addWidget(new QLabel(QStringLiteral("Result %1").arg(i)));
+            rows->addWidget(row);
+        }
+        scroll->setWidget(column);
+        scroll->setWidgetResizable(true);
+        columns->addWidget(scroll);
+    }
     qmk::ui::CallWhenFirstShown(window, [] {
         Report(ResidentKilobytes());
         std::_Exit(EXIT_SUCCESS);
@@ -250,8 +328,9 @@ double Median(std::vector<double> values) {
     return n == 0 ? 0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
-// The program's start and the empty window's, in turn, `rounds` times each; the program's time
-// is the iteration's, the empty window's and the ratio of the medians are counters.
+// The program's start, the empty window's and the plain window's, in turn, once each a round; the
+// program's time is the iteration's, the others' and the ratios of the medians (the program's and
+// the plain window's to the empty window's) are counters.
 void BM_ProcessStartToMainWindowShown(benchmark::State& state) {
     Installation& installation = TheInstallation();
     if (!installation.ready) {
@@ -260,20 +339,23 @@ void BM_ProcessStartToMainWindowShown(benchmark::State& state) {
     }
     std::vector<double> program;
     std::vector<double> empty;
+    std::vector<double> plain;
     std::vector<double> programCpu;
     std::vector<double> emptyCpu;
     long kilobytes = 0;
     long emptyKilobytes = 0;
     for (auto _ : state) {
         const ChildRun e = Spawn(EmptyChildFlag, installation.programFolder);
+        const ChildRun w = Spawn(PlainChildFlag, installation.programFolder);
         const ChildRun p = Spawn(ChildFlag, installation.programFolder);
-        if (!e.ok || !p.ok) {
+        if (!e.ok || !w.ok || !p.ok) {
             state.SkipWithError("a child did not start, missed a database or showed a dialog");
             return;
         }
         state.SetIterationTime(p.seconds);
         program.push_back(p.seconds);
         empty.push_back(e.seconds);
+        plain.push_back(w.seconds);
         programCpu.push_back(p.cpuMilliseconds);
         emptyCpu.push_back(e.cpuMilliseconds);
         kilobytes = p.kilobytes;
@@ -282,6 +364,8 @@ void BM_ProcessStartToMainWindowShown(benchmark::State& state) {
     state.counters["program_median_ms"] = Median(program) * 1e3;
     state.counters["empty_median_ms"] = Median(empty) * 1e3;
     state.counters["ratio"] = Median(program) / Median(empty);
+    state.counters["plain_median_ms"] = Median(plain) * 1e3;
+    state.counters["plain_ratio"] = Median(plain) / Median(empty);
     // The children's processor time (to their end, just after the report): what a loaded
     // machine changes less than the elapsed time.
     state.counters["program_CPU_ms"] = Median(programCpu);
@@ -349,6 +433,10 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == EmptyChildFlag) {
         int childArgc = 1;
         return RunEmptyChild(childArgc, argv);
+    }
+    if (argc == 3 && std::string(argv[1]) == PlainChildFlag) {
+        int childArgc = 1;
+        return RunPlainChild(childArgc, argv);
     }
     for (const char* flag : {ChildFlag, CalculationsChildFlag, FirstSessionFlag}) {
         if (argc == 3 && std::string(argv[1]) == flag) {

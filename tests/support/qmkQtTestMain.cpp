@@ -2,6 +2,7 @@
 // offscreen platform unless QT_QPA_PLATFORM names another (CTest sets offscreen too), in a
 // temporary home.
 #include "platform/qt/qmkQtFonts.h"
+#include "platform/qt/qmkQtStyle.h"
 #include "support/qmkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    // The windows' font, as the program has it.
+    // The windows' style and font, as the program has them.
+    qmk::platform::UseProgramStyle();
     qmk::platform::UseProportionalSansSerifFont();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -6,6 +6,7 @@
 #include "platform/qmkImageProvider.h"
 #include "platform/qt/qmkQtDialogs.h"
 #include "platform/qt/qmkQtFonts.h"
+#include "platform/qt/qmkQtStyle.h"
 #include "platform/qt/qmkQtLocale.h"
 #include "resources/qmkImageList.h"
 #include "resources/qmkQtImageProvider.h"
@@ -67,6 +68,7 @@ int qmk::ui::RunProgram(int& argc, char** argv, const TProgramStartOptions& Opti
         return EXIT_FAILURE;
     }
     TQmkApplication application(argc, argv);
+    qmk::platform::UseProgramStyle();
     qmk::platform::UseProportionalSansSerifFont();
     QApplication::setWindowIcon(qmk::resources::ApplicationIcon());
     qmk::ui::InstallAccessibleInterfaces();

@@ -178,6 +178,11 @@ QPixmap SplashPicture(qreal devicePixelRatio) {
     if (!UsableRatio(devicePixelRatio)) {
         return {};
     }
+    // Drawn once per ratio: the start-up splash and the program's own splash window show it.
+    static std::map<qreal, QImage> drawn;
+    if (const auto found = drawn.find(devicePixelRatio); found != drawn.end()) {
+        return QPixmap::fromImage(found->second);
+    }
     const double width = SplashPictureSize.width();
     const double height = SplashPictureSize.height();
     QImage image = BlankImage(SplashPictureSize, devicePixelRatio);
@@ -214,6 +219,7 @@ QPixmap SplashPicture(qreal devicePixelRatio) {
     painter.fillRect(QRectF(0, height - 44, width, 44), QColor(0, 0, 0, 60));
     painter.fillRect(QRectF(0, height - 44, width, 2), Accent);
     painter.end();
+    drawn.emplace(devicePixelRatio, image);
     return QPixmap::fromImage(image);
 }
 

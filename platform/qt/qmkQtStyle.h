@@ -7,10 +7,11 @@
 namespace qmk::platform {
 
 // The desktop's style (the one QApplication would choose) with one change: the clear button of
-// an edit shows Qt's own clear picture, never an icon theme's. Finding "edit-clear" in the icon
-// themes reads the index of every theme folder on the system (about a tenth of the start on an
-// X display) and, on most desktops, finds nothing and falls back to that same picture. Every
-// other icon, metric and drawing is the desktop style's.
+// an edit shows Qt's own clear picture, never an icon theme's, like the program's other pictures,
+// which are its own. Looking "edit-clear" up in the icon themes reads the index of every theme
+// folder it searches (about a tenth of the start on an X display), and where the desktop's theme
+// has no such icon it falls back to this same picture. Every other icon, metric and drawing is
+// the desktop style's.
 class TProgramStyle : public QProxyStyle {
     Q_OBJECT
 

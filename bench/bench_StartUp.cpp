@@ -156,17 +156,23 @@ int RunChild(int argc, char** argv, const std::string& programFolder, const char
     return qmk::ui::RunProgram(argc, argv, options);
 }
 
-// The reference child: a QApplication and an empty QWidget shown, then "<kB>\n" on stdout.
-int RunEmptyChild(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QWidget window;
-    window.resize(640, 480);
+// A reference child's end: the window shown, "<kB>\n" on stdout at its first frame, then the
+// process ends.
+int ShowAndReportAtFirstFrame(QWidget& window) {
     qmk::ui::CallWhenFirstShown(window, [] {
         Report(ResidentKilobytes());
         std::_Exit(EXIT_SUCCESS);
     });
     window.show();
     return QApplication::exec();
+}
+
+// The reference child: a QApplication and an empty QWidget shown, then "<kB>\n" on stdout.
+int RunEmptyChild(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(640, 480);
+    return ShowAndReportAtFirstFrame(window);
 }
 
 // The second reference child: a window of plain Qt controls in the numbers the main window shows
@@ -222,12 +228,7 @@ int RunPlainChild(int argc, char** argv) {
         scroll->setWidgetResizable(true);
         columns->addWidget(scroll);
     }
-    qmk::ui::CallWhenFirstShown(window, [] {
-        Report(ResidentKilobytes());
-        std::_Exit(EXIT_SUCCESS);
-    });
-    window.show();
-    return QApplication::exec();
+    return ShowAndReportAtFirstFrame(window);
 }
 
 // One spawned child: the time to its first report, its reports and its processor time.

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "foundation/qmkClassFileStreamer.h"
 #include "foundation/qmkInputValidation.h"
+#include "foundation/qmkStoredText.h"
 #include "foundation/qmkUnits.h"
 #include "platform/qmkLocale.h"
 
@@ -195,11 +197,15 @@ void TFitting::Load(std::istream& TheFileStream) {
 }
 
 std::string TFitting::GetTextLine() const {
-    for (const std::string* text :
-         {&PartTypeStr, &MetricDiameter, &ImperialDiameter, &Description}) {
-        if (text->find(Separator) != std::string::npos) {
-            throw EFittingClass("TFitting.SaveToText Failed: A text holds the field separator " +
-                                std::string(Separator));
+    const std::pair<const std::string*, const char*> texts[] = {
+        {&PartTypeStr, "part type"},
+        {&MetricDiameter, "metric size"},
+        {&ImperialDiameter, "imperial size"},
+        {&Description, "description"}};
+    for (const auto& [text, name] : texts) {
+        if (const TStoredTextCheck check = CheckDatabaseFieldText(*text); check.Refused()) {
+            throw EFittingClass(
+                StoredTextRefusal(std::string("TFitting.SaveToText Failed: The ") + name, check));
         }
     }
     if (!std::isfinite(KValue)) {

@@ -74,7 +74,8 @@ public:
     void Load(std::istream& TheFileStream);
 
     // The text line (without line end). Raises EFittingClass "TFitting.SaveToText Failed: ..."
-    // for a fitting that cannot be written so that it reads back: a text holding "~|~" or a K
+    // for a fitting that cannot be written so that it reads back: a text that
+    // CheckDatabaseFieldText refuses (the message names the field and the character) or a K
     // value that is not a finite number.
     std::string GetTextLine() const;
     // Sets the fitting from a text line. Fields are taken as they stand; the two integers and K

@@ -536,12 +536,15 @@ void TFittingSet::Load(std::istream& TheFileStream, const std::string& /*FileVer
 // ---- Fitting database files -----------------------------------------------------------------
 
 bool TFittingSet::ReadLines(qmk::platform::AnsiTextReader& F, TFittingFileType FileType,
-                            const char* ErrorCode, bool FromFirstSlot) {
-    // The lines are read aside and become entries only when all of them could be read.
+                            const char* ErrorCode, bool FromFirstSlot,
+                            std::vector<TDamagedFileNote::TBadLine>* BadLines) {
+    // The lines are read aside and become entries only when all of them could be read, or, when
+    // the bad lines are wanted, every line that could be.
     std::vector<TFitting> read;
     const int room = FromFirstSlot ? MaxFittingCount_ : MaxFittingCount_ - FittingCount_;
     int lineNumber = 0;
     bool complete = true;
+    bool anyBad = false;
     std::string line;
     while (F.ReadLine(line)) {
         ++lineNumber;
@@ -550,20 +553,31 @@ bool TFittingSet::ReadLines(qmk::platform::AnsiTextReader& F, TFittingFileType F
         }
         if (static_cast<int>(read.size()) >= room) {
             complete = false; // a fitting line the set has no slot for
+            Truncated_ = true;
             break;
         }
         try {
-            read.emplace_back().SetFromTextLine(line);
+            TFitting fitting;
+            fitting.SetFromTextLine(line);
+            if (BadLines != nullptr) {
+                // Read, but not to be written back as it was read: bad as well.
+                (void)fitting.GetTextLine();
+            }
+            read.push_back(std::move(fitting));
         } catch (const std::exception&) {
-            ReadFailed_ = true;
-            throw EFittingClass(std::string(ErrorCode) + ": Error on line number " +
-                                LineNumberText(lineNumber));
+            if (BadLines == nullptr) {
+                ReadFailed_ = true;
+                throw EFittingClass(std::string(ErrorCode) + ": Error on line number " +
+                                    LineNumberText(lineNumber));
+            }
+            anyBad = true;
+            BadLines->push_back({F.LineNumber(), line});
         }
     }
     if (FromFirstSlot) {
         ClearSlots(static_cast<int>(read.size()) + 1, FittingCount_);
         FittingCount_ = 0;
-        Truncated_ = false;
+        Truncated_ = !complete;
         ReadFailed_ = false;
     }
     for (TFitting& fitting : read) {
@@ -573,20 +587,21 @@ bool TFittingSet::ReadLines(qmk::platform::AnsiTextReader& F, TFittingFileType F
         e.FittingFileType = FileType;
         e.FittingPosition = EntryFitting;
     }
-    // A file that could not be read completely may hold fittings that are not in the set.
-    complete = complete && F.IsComplete();
-    if (!complete) {
+    // A file that could not be read completely may hold fittings that are not in the set; the
+    // caller that takes the bad lines keeps such a file itself.
+    if (!F.IsComplete() && BadLines == nullptr) {
         Truncated_ = true;
     }
-    return complete;
+    return complete && !anyBad && F.IsComplete();
 }
 
 bool TFittingSet::LoadFromTextWithoutQuantity(qmk::platform::AnsiTextReader& F) {
     return ReadLines(F, FittingFileOrvenda, "Code -01", true);
 }
 
-bool TFittingSet::LoadUserFittings_FromTextWithoutQuantity(qmk::platform::AnsiTextReader& F) {
-    return ReadLines(F, FittingFileUser, "Code -01u", false);
+bool TFittingSet::LoadUserFittings_FromTextWithoutQuantity(
+    qmk::platform::AnsiTextReader& F, std::vector<TDamagedFileNote::TBadLine>* BadLines) {
+    return ReadLines(F, FittingFileUser, "Code -01u", false, BadLines);
 }
 
 void TFittingSet::WriteLines(qmk::platform::AnsiTextWriter& F, TFittingFileType FileType,
@@ -601,8 +616,8 @@ void TFittingSet::WriteLines(qmk::platform::AnsiTextWriter& F, TFittingFileType 
                 lines.push_back(FittingArray_[id].Fitting.GetTextLine());
             }
         }
-    } catch (const std::exception&) {
-        throw EFittingClass(ErrorMessage);
+    } catch (const std::exception& e) {
+        throw EFittingClass(std::string(ErrorMessage) + "\r\r" + e.what());
     }
     for (const std::string& line : lines) {
         F.WriteLine(line);

@@ -9,6 +9,7 @@
 
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkInputValidation.h"
+#include "foundation/qmkStoredText.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUnits.h"
 #include "platform/qmkDialogs.h"
@@ -64,6 +65,7 @@ void TPipeDiameterSet::Clear() {
     PipeCount_ = 0;
     ReadIncomplete_ = false;
     MalformedLineCount_ = 0;
+    MalformedLines_.clear();
 }
 
 TPipe& TPipeDiameterSet::GetPipeDiameterData(int ThePipeDiameterDataId) {
@@ -162,8 +164,8 @@ void TPipeDiameterSet::WriteLines(qmk::platform::AnsiTextWriter& F, TPipeFileTyp
                 slot.Pipe.SaveDiameterDataToText(lines);
             }
         }
-    } catch (const std::exception&) {
-        throw EPipeDiameterSetClass(ErrorMessage);
+    } catch (const std::exception& e) {
+        throw EPipeDiameterSetClass(std::string(ErrorMessage) + "\r\r" + e.what());
     }
     for (const std::string& line : lines.Lines()) {
         F.WriteLine(line);
@@ -188,10 +190,21 @@ bool TPipeDiameterSet::ReadLineInto(qmk::platform::AnsiTextReader& F, int Id,
                                     const std::string& ThePath, const std::string& TheVersion) {
     Dirty_ = std::max(Dirty_, Id);
     bool parsed = false;
-    Slot(Id).Pipe.LoadDiameterDataFromText(F, ThePath, TheVersion, parsed);
+    TPipe& pipe = Slot(Id).Pipe;
+    pipe.LoadDiameterDataFromText(F, ThePath, TheVersion, parsed);
+    // A line whose texts could not be written back as they were read counts as malformed too.
+    for (const std::string* text :
+         {&pipe.Material, &pipe.ScheduleClass, &pipe.NominalDiameterMetricString,
+          &pipe.NominalDiameterImperialString}) {
+        if (parsed && CheckDatabaseFieldText(*text).Refused()) {
+            pipe.Clear();
+            parsed = false;
+        }
+    }
     if (!parsed) {
         ++MalformedLineCount_;
         ReadIncomplete_ = true;
+        MalformedLines_.push_back({F.LineNumber(), F.Lines()[F.LineNumber() - 1]});
     }
     return parsed;
 }

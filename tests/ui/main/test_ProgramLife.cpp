@@ -12,6 +12,7 @@
 #include "foundation/qmkUtils.h"
 #include "foundation/widgets/qmkTimer.h"
 #include "model/qmkClassFittingSet.h"
+#include "model/qmkFittingDatabase.h"
 #include "model/qmkFluidDatabase.h"
 #include "model/qmkPipeDatabase.h"
 #include "support/qmkUiTestFixture.h"
@@ -295,6 +296,25 @@ TEST_F(ProgramLife, MissingDatabasesQueueTheirMessagesInOrder) {
     EXPECT_NE(texts[0].find(GetFluidDataFilename(FluidTypeGas, false)), std::string::npos);
     EXPECT_EQ(texts[1].rfind("Failed to load fitting data.\r\r", 0), 0u) << texts[1];
     EXPECT_NE(texts[1].find(GetFittingTablesPath()), std::string::npos) << texts[1];
+}
+
+// A user fittings file with a line the reader splits one field early (a description that ended
+// with "~|") once left no user fitting listed and none to be saved.
+TEST_F(ProgramLife, ADamagedUserFileIsNamedAfterLaunchAndItsReadableEntriesLoad) {
+    const std::string user = GetFittingTablesPath() + PathDelim + FittingsFileBaseName +
+                             UserFittingsFileExt;
+    std::ofstream(user, std::ios::binary) << "6.35~|~~|~\r\n"
+                                             "25~|~3~|~LR90~|~25 mm~|~1\"~|~My bend~|~0.45\r\n"
+                                             "25~|~3~|~LR90~|~25 mm~|~1\"~|~ends~|~|~0.50\r\n";
+    Start();
+    const std::vector<std::string> texts = QueuedTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("A file could not be read whole:\r" + user, 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find("Line 3: "), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find(user + ".unreadable"), std::string::npos) << texts[0];
+    EXPECT_EQ(AfterLaunchMessages.front().MsgType, mtWarning);
+    EXPECT_TRUE(FittingDatabase().IsFittingDataLoaded());
+    EXPECT_EQ(FittingDatabase().GetFittingDatabaseSet().countUserFittings(), 1);
 }
 
 TEST_F(ProgramLife, ACommandLineFileOpensInItsKindWhichBecomesActive) {

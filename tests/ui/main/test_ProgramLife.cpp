@@ -301,8 +301,8 @@ TEST_F(ProgramLife, MissingDatabasesQueueTheirMessagesInOrder) {
 // A user fittings file with a line the reader splits one field early (a description that ended
 // with "~|") once left no user fitting listed and none to be saved.
 TEST_F(ProgramLife, ADamagedUserFileIsNamedAfterLaunchAndItsReadableEntriesLoad) {
-    const std::string user = GetFittingTablesPath() + PathDelim + FittingsFileBaseName +
-                             UserFittingsFileExt;
+    const std::string user =
+        GetFittingTablesPath() + PathDelim + FittingsFileBaseName + UserFittingsFileExt;
     std::ofstream(user, std::ios::binary) << "6.35~|~~|~\r\n"
                                              "25~|~3~|~LR90~|~25 mm~|~1\"~|~My bend~|~0.45\r\n"
                                              "25~|~3~|~LR90~|~25 mm~|~1\"~|~ends~|~|~0.50\r\n";
@@ -486,6 +486,38 @@ TEST_F(ProgramLife, CalculationsComeBackFromARestartNamedAfterTheirFilesWhileThe
     Close();
     EXPECT_FALSE(fs::exists(qmk::ui::AutoSaveNoteFilename(CalculationFindPressure)));
     EXPECT_TRUE(fs::exists(qmk::ui::AutoSaveNoteFilename(CalculationFindFlow)));
+}
+
+// The note of an automatic save names its calculation's file whatever the file's name holds (a
+// line break once became a blank, and the calculation came back unnamed).
+TEST_F(ProgramLife, ANoteNamesItsFileWhateverTheName) {
+    const fs::path folder = fs::path(GetDataPath()) / "Lines";
+    fs::create_directories(folder);
+    const std::string names[] = {
+        "line\nbreak.qmkf",
+        "carriage\rreturn.qmkf",
+        "tab\tand \"quotes\".qmkf",
+        "\"starts with a quote.qmkf",
+        "back\\slash.qmkf",
+        "donn\xC3\xA9"
+        "es \xE6\xB0\xB4.qmkf",
+        "lone \xED\xA0\x80 surrogate.qmkf",
+        std::string(240, 'x') + ".qmkf",
+    };
+    Start();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name.substr(0, 40)));
+        const fs::path file = folder / name;
+        WriteFileText(file.string(), "a calculation");
+        TCalculation calculation(CalculationFindFlow);
+        calculation.CurrentFilenameFullPath = file.string();
+        calculation.UpdatedSinceLoad = true;
+        qmk::ui::WriteAutoSaveNote(CalculationFindFlow, calculation);
+        TCalculation restored(CalculationFindFlow);
+        qmk::ui::RestoreAutoSaveNote(CalculationFindFlow, restored);
+        EXPECT_EQ(restored.CurrentFilenameFullPath, file.string());
+        EXPECT_TRUE(restored.UpdatedSinceLoad);
+    }
 }
 
 TEST_F(ProgramLife, ADamagedNoteLeavesItsCalculationUnnamedAndTheOthersAsTheyWere) {

@@ -141,6 +141,9 @@ public:
                                            int The_SizeIndex) const;
     // The highest id with exactly this part type and metric size; -1 when none.
     int FindFittingReference(const std::string& The_PartType, int The_SizeIndex) const;
+    // The highest id of an entry of this metric size whose description is Description, letter
+    // case (Unicode simple case folding) and blanks at either end aside; -1 when none.
+    int FindSameDescription(int The_SizeIndex, const std::string& Description) const;
 
     // Sorts the entries by the columns of the database grid (SortCol 0, 3, 4, 5, 6, 7, 8; any
     // other sorts by size, symbol id and description); SortCol 8 puts entry fittings first,

@@ -279,6 +279,23 @@ int TFluidDataSet::FindEntryNameId(const std::string& s) const {
     return -1;
 }
 
+int TFluidDataSet::FindSameFluid(const TFluid& TheFluid) const {
+    constexpr double Tolerance = 1e-5;
+    const auto lower = [](const std::string& text) {
+        return qmk::platform::FoldedCodePoints(text);
+    };
+    const std::u32string name = lower(TheFluid.name);
+    for (int id = FluidCount_; id >= 1; --id) {
+        const TFluid& fluid = FluidDataArray[std::size_t(id)].Fluid;
+        if (std::fabs(fluid.degrees_K - TheFluid.degrees_K) <= Tolerance &&
+            std::fabs(fluid.pressure_bar_g - TheFluid.pressure_bar_g) <= Tolerance &&
+            lower(fluid.name) == name) {
+            return id;
+        }
+    }
+    return -1;
+}
+
 int TFluidDataSet::FindEntryNameIDAndTemperaturePressure(const std::string& s,
                                                          double temperature_deg_K,
                                                          double pressure_bar_g,

@@ -93,6 +93,12 @@ public:
     int FindEntryNameIDAndTemperaturePressure(const std::string& s, double temperature_deg_K,
                                               double pressure_bar_g, bool IsUserFluid) const;
 
+    // The highest entry that is the same fluid as TheFluid for its user: the same name, letter
+    // case aside (Unicode simple case folding), at the same temperature and pressure (within 1e-5 K
+    // and 1e-5 bar, what the grid shows); -1 when none. Fluids of one name at other conditions are
+    // not the same.
+    int FindSameFluid(const TFluid& TheFluid) const;
+
     // Sorts the entries for the fluid manager's grid: liquids before gases, then by name
     // (UTF-16 code units, capitals before small letters), then by temperature and pressure as
     // 3-decimal texts padded to 16 characters (so 300 K before 1000 K). AscDec false gives

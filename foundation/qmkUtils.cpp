@@ -495,24 +495,19 @@ std::string KeepFileAside(const std::string& File) {
 }
 
 std::string KeepFileCopyAside(const std::string& File) {
+    // The bytes as they are (the text layer's reader would decode them).
     std::string content;
-    try {
-        bool complete = false;
-        // The bytes as they are: read through the text layer's raw reader would change them.
-        std::FILE* in = std::fopen(File.c_str(), "rb");
-        if (in == nullptr) {
-            return {};
-        }
-        char buffer[64 * 1024];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
-            content.append(buffer, got);
-        }
-        complete = std::ferror(in) == 0;
-        std::fclose(in);
-        if (!complete) {
-            return {};
-        }
-    } catch (const std::exception&) {
+    std::FILE* in = std::fopen(File.c_str(), "rb");
+    if (in == nullptr) {
+        return {};
+    }
+    char buffer[64 * 1024];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+        content.append(buffer, got);
+    }
+    const bool read = std::ferror(in) == 0;
+    std::fclose(in);
+    if (!read) {
         return {};
     }
     constexpr int Tries = 1000;

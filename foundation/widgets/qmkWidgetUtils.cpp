@@ -1,6 +1,7 @@
 #include "foundation/widgets/qmkWidgetUtils.h"
 
 #include <QDesktopServices>
+#include <QFocusEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
@@ -169,6 +170,14 @@ void SetOnMouseDownRecursively(QWidget* Control, std::function<void(QWidget* Sen
             child->installEventFilter(filter);
         }
     }
+}
+
+bool IsFocusEntry(const QEvent* Event) {
+    if (Event == nullptr || Event->type() != QEvent::FocusIn) {
+        return false;
+    }
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(Event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 void CentreFormOnMainForm(const QWidget* MainForm, QWidget* Form) {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QUrl>
 
+class QEvent;
 class QPainter;
 class QTableView;
 class QWidget;
@@ -48,6 +49,12 @@ void SetOnMouseDownHandler(QWidget* Control, std::function<void(QWidget* Sender)
 // The same for Control and every widget inside it. One press calls the handler once, however
 // far it travels up.
 void SetOnMouseDownRecursively(QWidget* Control, std::function<void(QWidget* Sender)> Handler);
+
+// Whether Event is a focus-in that brings the user into the control (Tab, a click, a shortcut,
+// the program moving the focus there), not the focus coming back to the control it never left:
+// from the control's own popup list that closed, or with its window made active again. A list
+// that opens itself when the user enters it opens on the first only.
+bool IsFocusEntry(const QEvent* Event);
 
 // Places Form so that its centre is the centre of MainForm (half sizes rounded). Missing
 // windows are ignored.

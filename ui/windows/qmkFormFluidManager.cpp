@@ -474,7 +474,9 @@ bool TFormFluidManager::eventFilter(QObject* watched, QEvent* event) {
                 StoreEdit(static_cast<TPanelEdit>(e));
             }
         }
-    } else if (event->type() == QEvent::FocusIn && watched == comboState_) {
+    } else if (watched == comboState_ && IsFocusEntry(event)) {
+        // Entered, the state list opens itself; the focus back from its own list leaves it
+        // closed.
         timerOpenFluidStateComboBox_->SetInterval(50);
     }
     return QDialog::eventFilter(watched, event);

@@ -512,8 +512,9 @@ bool TFormPipeManager::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == comboNominalSize_) {
             TOutline::Hide(comboNominalSize_);
         }
-    } else if (event->type() == QEvent::FocusIn && watched == comboNominalSize_) {
-        // The list opens itself a moment after it receives the focus.
+    } else if (watched == comboNominalSize_ && IsFocusEntry(event)) {
+        // The list opens itself a moment after the user enters it (not when the focus comes
+        // back from its own list: a pick or Escape closes it for good).
         QTimer::singleShot(50, this, [this] {
             if (comboNominalSize_->hasFocus() && comboNominalSize_->view() != nullptr &&
                 !comboNominalSize_->view()->isVisible()) {

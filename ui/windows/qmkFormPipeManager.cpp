@@ -504,6 +504,10 @@ void TFormPipeManager::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFormPipeManager::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && gridSizes_ != nullptr &&
+        watched == gridSizes_->viewport()) {
+        labelGridNote_->setGeometry(gridSizes_->viewport()->rect());
+    }
     if (event->type() == QEvent::FocusOut) {
         if (watched == editRoughness_ || watched == editPanelRoughness_) {
             CommitRoughnessEdit(static_cast<QLineEdit*>(watched));

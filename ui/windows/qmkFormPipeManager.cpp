@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -132,7 +131,6 @@ void TFormPipeManager::OpenForm(TCalculation& TheCalculation, TPipeManagerScreen
         }
     }
     CentreFormOnMainForm(parentWidget(), this);
-    KeepOnScreen();
     workingPipe_->CopyWithoutComponents(TheCalculation.Pipe);
 
     // A reload of the database elsewhere may have moved the materials.
@@ -179,22 +177,6 @@ void TFormPipeManager::OpenForm(TCalculation& TheCalculation, TPipeManagerScreen
     SetTabOrderForMode();
     exec();
     gPipeOnMainForm = nullptr;
-}
-
-// Centred on a main window smaller than itself, the window could reach past the screen's edge
-// (its caption bar above the top): it is moved back inside the available area.
-void TFormPipeManager::KeepOnScreen() {
-    const QScreen* current = parentWidget() != nullptr ? parentWidget()->screen() : screen();
-    if (current == nullptr) {
-        return;
-    }
-    const QRect area = current->availableGeometry();
-    const QRect frame = frameGeometry();
-    const int left = std::clamp(frame.left(), area.left(),
-                                std::max(area.left(), area.right() + 1 - frame.width()));
-    const int top = std::clamp(frame.top(), area.top(),
-                               std::max(area.top(), area.bottom() + 1 - frame.height()));
-    move(pos() + QPoint(left - frame.left(), top - frame.top()));
 }
 
 void TFormPipeManager::LayoutForMode() {

@@ -25,7 +25,10 @@ void WaitPastSelfOpening() {
 void CheckListOpensOnEntryOnly(QComboBox* Box, int MouseItem, Qt::Key Key, int KeyItem,
                                const std::function<void(int)>& Reached) {
     ASSERT_NE(Box, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Box->window()));
+    // The user tabs into the list of the window in front.
+    QWidget* window = Box->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
     Box->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([Box] { return PopupShown(Box); }));
 

@@ -134,6 +134,10 @@ void TFormFluidManager::ShowColumn6ForState(TFluidType State) {
 }
 
 void TFormFluidManager::StoreEdit(TPanelEdit Edit) {
+    // An edit the user did not change shows WorkingFluid's value: its rounded text is not stored.
+    if (!edits_[Edit]->isModified()) {
+        return;
+    }
     const TAttributeInputRule& rule = EditRules[Edit];
     bool ok = false;
     const double value =
@@ -229,6 +233,8 @@ void TFormFluidManager::ComboBoxFluidPropertiesViscosityUnitsChange() {
         const char* word = toCentipoise ? "centipoise" : "centistokes";
         if (!text.isEmpty()) {
             if (!edits_[EditDensity]->text().trimmed().isEmpty()) {
+                // The value shown is held as calculated, not as its rounded text.
+                (toCentipoise ? workingFluid_.centipoise : workingFluid_.centistokes) = value;
                 edit->setText(QString::fromStdString(Fixed(value)));
                 gViscosityUnitChangeAllowed = false;
                 pendingMessage_ = Translate(std::string("The ") + word +
@@ -285,6 +291,12 @@ void TFormFluidManager::ComboBoxStringGridFluidPropertiesFluidStateChange() {
     }
     ShowColumn6ForState(state);
     gEditorFluidState = state;
+    // The column's edit of the other state holds no value of WorkingFluid: its text counts as
+    // entered.
+    if ((state == FluidTypeGas) != workingFluid_.FluidIsGas) {
+        edits_[state == FluidTypeGas ? EditSpecificHeatRatio : EditVapourPressure]->setModified(
+            true);
+    }
 }
 
 bool TFormFluidManager::ValidateAndUpdateFluidDataAsNeeded() {
@@ -327,31 +339,49 @@ bool TFormFluidManager::ValidateAndUpdateFluidDataAsNeeded() {
             return refuse("Please enter a valid specific heat ratio");
         }
     }
-    // Every value in the units the panel shows now.
+    // Every value the user changed, in the units the panel shows now; an edit left as shown
+    // keeps WorkingFluid's value, not its rounded text.
     TFluid f;
     f.CopyFluid(workingFluid_);
+    const auto changed = [this](TPanelEdit Edit) { return edits_[Edit]->isModified(); };
     try {
         const TUnit t = PanelUnit(FieldTemperature);
         const TUnit p = PanelUnit(FieldPressure);
         const TUnit d = PanelUnit(FieldDensity);
-        f.degrees_K =
-            t == unt_degrees_K ? temperature : ConvertValue(t, unt_degrees_K, temperature);
-        f.pressure_bar_g = p == unt_Bar_G ? pressure : ConvertValue(p, unt_Bar_G, pressure);
-        f.density_kgs_m3 = d == unt_kg_m3 ? density : ConvertValue(d, unt_kg_m3, density);
-        if (static_cast<TUnitViscosity>(PanelUnit(FieldViscosity)) == unt_CENTISTOKES) {
-            f.centistokes = viscosity;
-            f.centipoise = Centistokes_To_Centipoise(viscosity, TDensity_kgs_m3{f.density_kgs_m3});
-        } else {
-            f.centipoise = viscosity;
-            f.centistokes = Centipoise_To_Centistokes(viscosity, TDensity_kgs_m3{f.density_kgs_m3});
+        if (changed(EditTemperature)) {
+            f.degrees_K =
+                t == unt_degrees_K ? temperature : ConvertValue(t, unt_degrees_K, temperature);
+        }
+        if (changed(EditPressure)) {
+            f.pressure_bar_g = p == unt_Bar_G ? pressure : ConvertValue(p, unt_Bar_G, pressure);
+        }
+        if (changed(EditDensity)) {
+            f.density_kgs_m3 = d == unt_kg_m3 ? density : ConvertValue(d, unt_kg_m3, density);
+        }
+        const bool centistokes =
+            static_cast<TUnitViscosity>(PanelUnit(FieldViscosity)) == unt_CENTISTOKES;
+        const double entered =
+            !changed(EditViscosity) ? (centistokes ? f.centistokes : f.centipoise) : viscosity;
+        if (changed(EditViscosity) || changed(EditDensity)) {
+            if (centistokes) {
+                f.centistokes = entered;
+                f.centipoise =
+                    Centistokes_To_Centipoise(entered, TDensity_kgs_m3{f.density_kgs_m3});
+            } else {
+                f.centipoise = entered;
+                f.centistokes =
+                    Centipoise_To_Centistokes(entered, TDensity_kgs_m3{f.density_kgs_m3});
+            }
         }
         if (state == FluidTypeLiquid) {
             const TUnit v = PanelUnit(FieldVapourPressure);
-            f.vapourPressure_bar_a =
-                v == unt_Bar_A
-                    ? column6
-                    : ConvertGaugeAbsolutePressure(v, unt_Bar_A, column6, StandardAtmosphere);
-        } else {
+            if (changed(EditVapourPressure)) {
+                f.vapourPressure_bar_a =
+                    v == unt_Bar_A
+                        ? column6
+                        : ConvertGaugeAbsolutePressure(v, unt_Bar_A, column6, StandardAtmosphere);
+            }
+        } else if (changed(EditSpecificHeatRatio)) {
             f.specificHeatRatio = column6;
         }
     } catch (const std::exception& error) {

@@ -256,14 +256,14 @@ TEST_F(FormFluidManager, TheViscosityUnitConvertsWithTheDensityAndWaitsForItsMes
         Dialogs().Answer(mrOk,
                          "The centistokes value will be calculated using the current density.");
         // The message comes from the window's timer: wait for it, however busy the machine.
-        QTest::qWaitFor([&] { return Dialogs().PendingAnswers() == 0u; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Dialogs().PendingAnswers() == 0u; }, 5000));
         EXPECT_EQ(Dialogs().PendingAnswers(), 0u);
         // Without a density the viscosity is emptied.
         Type(w, "EditFluidPropertiesDensity", "");
         unit->setCurrentIndex(0);
         EXPECT_TRUE(Text(w, "EditFluidPropertiesViscosity").isEmpty());
         Dialogs().Answer(mrOk, "A valid density is required to calculate the centipoise value.");
-        QTest::qWaitFor([&] { return Dialogs().PendingAnswers() == 0u; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Dialogs().PendingAnswers() == 0u; }, 5000));
         Click(w, "ButtonCancel");
     });
 }
@@ -356,12 +356,12 @@ TEST_F(FormFluidManager, TheNameHeaderTogglesTheOrderOfTheShownSetOnly) {
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(20, grid->horizontalHeader()->height() / 2));
         // The order turns on the window's 100 ms timer: wait for it, however busy the machine.
-        QTest::qWaitFor([&] { return Cell(w, 0, 0) == last; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(w, 0, 0) == last; }, 5000));
         EXPECT_EQ(Cell(w, 0, 0), last);
         EXPECT_EQ(Manager().SelectedRow(FluidTypeLiquid), 0);
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(20, grid->horizontalHeader()->height() / 2));
-        QTest::qWaitFor([&] { return Cell(w, 0, 0) == first; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(w, 0, 0) == first; }, 5000));
         EXPECT_EQ(Cell(w, 0, 0), first);
         Click(w, "ButtonCancel");
     });

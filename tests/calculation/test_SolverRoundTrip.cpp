@@ -6,8 +6,9 @@
 // the accuracy of the solve allows, and no line may show the progress message.
 //
 // Lines across the steps of the friction factor, at Reynolds numbers of 800 to 4000 (gas lines of
-// 5 mm to 0.3 m and up to 10 km, water and oils), are inverted as a user inverts a report: from
-// the loss rounded to three digits. A line of that loss must be found, without the progress
+// 5 mm to 0.3 m and up to 10 km, water and oils; each with at least 100 Pa of friction, below
+// which the accuracy of a solve leaves the unknown open), are inverted as a user inverts a report:
+// from the loss rounded to three digits. A line of that loss must be found, without the progress
 // message; where no line has it (the rounding took it below what the elevation, or the fittings
 // and the elevation, alone give, or into a step of the loss), the solve must say so.
 //

@@ -324,6 +324,24 @@ TEST(CalculationSolverBisection, UnreachableTargetRunsFourTimesWithProgressAndPa
     EXPECT_GT(c.Pipe.Length_m, 16094582.0 * 0.999999);
 }
 
+TEST(CalculationSolverBisection, APipeWithoutFlowIsNoResult) {
+    // So wide a pipe that the flow keeps no velocity has no loss but its column: its evaluation's
+    // total is the column and the 1 m of head the run marks its total with beforehand, never a
+    // line. No line has a target that lies that 1 m below the column of a fall.
+    TWaterLine line;
+    line.rise = -10;
+    TCalculation c(CalculationFindDiameter);
+    Prepare(c, line);
+    c.SetAllFlowRateValues(0.001, unt_m3_sec, VolumeFlow); // 5e-11 m/s in the first trial
+    c.PressureLoss_bar_a = -line.rho * g * (10 + 1) / 1e5;
+    PauseRecorder pause;
+    bool success = true;
+    std::string msg;
+    Solve(c, success, msg);
+    EXPECT_FALSE(success) << "diameter " << c.Pipe.InnerDiameter_m;
+    EXPECT_EQ(msg, NoResult);
+}
+
 TEST(CalculationSolverBisection, RunsMeetTheTargetAndAgreeWithAPlainBisection) {
     // Each run ends on its convergence test, the computed loss within the accuracy of the
     // target, and finds what a plain bisection of the same interval finds to within that

@@ -6,8 +6,8 @@
 #include "platform/qmkImageProvider.h"
 #include "platform/qt/qmkQtDialogs.h"
 #include "platform/qt/qmkQtFonts.h"
-#include "platform/qt/qmkQtStyle.h"
 #include "platform/qt/qmkQtLocale.h"
+#include "platform/qt/qmkQtStyle.h"
 #include "resources/qmkImageList.h"
 #include "resources/qmkQtImageProvider.h"
 #include "ui/main/qmkApplication.h"
@@ -62,10 +62,12 @@ bool HandStartFileToRunningProgram(int& argc, char** argv) {
 } // namespace
 
 int qmk::ui::RunProgram(int& argc, char** argv, const TProgramStartOptions& Options) {
+    bool handedOver = false;
     if (IsApplicationAlreadyRunning(
             [&](const std::string& text) { ShowStartUpMessage(argc, argv, text); },
-            [&] { return HandStartFileToRunningProgram(argc, argv); })) {
-        return EXIT_FAILURE;
+            [&] { return handedOver = HandStartFileToRunningProgram(argc, argv); })) {
+        // A start that handed its file over did what it was asked.
+        return handedOver ? EXIT_SUCCESS : EXIT_FAILURE;
     }
     TQmkApplication application(argc, argv);
     qmk::platform::UseProgramStyle();

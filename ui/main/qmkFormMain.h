@@ -35,12 +35,14 @@ class QAction;
 class QCloseEvent;
 class QComboBox;
 class QFileDialog;
+class QFrame;
 class TFluid;
 class QLabel;
 class QHBoxLayout;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 class TCalculation;
@@ -292,6 +294,8 @@ public:
     void ShowPipeManagerMaterials();
     void ShowPipeManagerDiameters();
     bool OpenPipeManager(TPipeManagerScreen Screen);
+    // The focus to the window's hidden "ButtonToTakeFocus" (made at its first use), so that the
+    // edit being typed in is committed before a window opens and keeps no focus after it.
     void FocusButtonToTakeFocus();
     void ButtonPipeFittingsClick();
     // Opens the fitting manager on the active calculation; after a Save refreshes the panel's
@@ -798,7 +802,9 @@ private:
     bool OpenWithShell(const std::string& FileName) const;
     void OpenDocument(const std::string& DocumentFileName);
 
+    QMenu* menuItemFile_ = nullptr; // the File menu, which shows the recent files
     QMenu* popupMenuCopyCalculation_ = nullptr;
+    std::array<QAction*, TEnumCalculationsCount> menuItemsCopyToCalculation_{};
     TShellOpenFileHook shellOpenFile_;
 
     // ---- calculate ----
@@ -902,6 +908,10 @@ private:
     TEnumCalculations gCopyToCalculationSource = CalculationFindPressure;
     TCalculationSet gCopyToAllCalculations = 0;
     QWidget* layoutDesktopPopup_ = nullptr;
+    QFrame* popupBackground_ = nullptr;
+    QLabel* popupMessage_ = nullptr;
+    QLabel* popupSwoosh30_ = nullptr;
+    QLabel* popupSwoosh60_ = nullptr;
 
     // ---- events ----
     // (qmkFormMainEvents.cpp binds the hidden tab-stop edits and the clicks that stand for an
@@ -954,4 +964,6 @@ private:
     // is kept for the flashes.
     void OpenSettingsForm(int Screen, TEnumCalculations Kind);
     void TakeSettingsChanges();
+
+    QPushButton* buttonToTakeFocus_ = nullptr;
 };

@@ -63,15 +63,25 @@ TEST_F(PhysicalLimits, EachWindowRefusesWhatNoFluidOrLineCanHave) {
     TFluid before;
     before.CopyFluid(c.Fluid);
 
-    // The fluid manager: -5 K is refused as it is left, and again by Save.
+    // The fluid manager: -5 K is refused as it is left, and again by Save; no density or
+    // viscosity of 0 is saved either.
     Dialogs().Answer(mrOk, "Please enter a valid temperature.\r\rThe temperature must be above "
                            "absolute zero (0 \xC2\xB0K).");
     Dialogs().Answer(mrOk, "Please enter a valid temperature.");
+    Dialogs().Answer(mrOk, "Please enter a valid density.");
+    Dialogs().Answer(mrOk, "Please enter a valid viscosity.");
     OpenFromPanel(kind, false, [&](QWidget* w) {
         UseRow(w, GridRow(w, "Water", "20.000000"));
         Choose(w, "ComboBoxFluidPropertiesTemperatureUnits", "\xC2\xB0K");
         Type(w, "EditFluidPropertiesTemperature", "-5");
         EXPECT_EQ(Text(w, "EditFluidPropertiesTemperature"), QString());
+        Click(w, "ButtonFluidPropertiesUseFluid");
+        EXPECT_TRUE(w->isVisible());
+        Type(w, "EditFluidPropertiesTemperature", "293.15");
+        Type(w, "EditFluidPropertiesDensity", "0");
+        Click(w, "ButtonFluidPropertiesUseFluid");
+        Type(w, "EditFluidPropertiesDensity", "998");
+        Type(w, "EditFluidPropertiesViscosity", "0");
         Click(w, "ButtonFluidPropertiesUseFluid");
         EXPECT_TRUE(w->isVisible());
         Click(w, "ButtonCancel");
@@ -132,6 +142,21 @@ TEST_F(PhysicalLimits, EachWindowRefusesWhatNoFluidOrLineCanHave) {
     FormOptions->OpenForm(c);
     EXPECT_FALSE(FormOptions->gSaved);
     EXPECT_EQ(c.PipelineEfficiency, 0.9);
+
+    // Nor is a Z of 0, which every gas equation divides by.
+    c.ZCompressibilityModel = CustomZModel;
+    c.ZCompressibilityFactor = 0.95;
+    Dialogs().Answer(mrOk, "Invalid Z Compressibility Factor.\r\rThe Z compressibility factor "
+                           "must be greater than 0 and less than or equal to 1.9.");
+    ExpectModalWindow(QStringLiteral("Options"), [&](QWidget* w) {
+        Type(w, "EditDesktopMethodOfCalculationZCompressibilityFactor", "0");
+        Click(w, "ButtonOk");
+        EXPECT_TRUE(w->isVisible());
+        Click(w, "ButtonCancel");
+    });
+    FormOptions->OpenForm(c);
+    EXPECT_FALSE(FormOptions->gSaved);
+    EXPECT_EQ(c.ZCompressibilityFactor, 0.95);
 }
 
 // A calculation file that holds what no window lets through (written by hand, or by a version

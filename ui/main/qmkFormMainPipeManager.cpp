@@ -28,6 +28,7 @@ void TFormMain::ButtonInternalDiameterClick() {
 void TFormMain::FocusButtonToTakeFocus() {
     if (buttonToTakeFocus_ == nullptr) {
         buttonToTakeFocus_ = CreateButtonToTakeFocus(this);
+        buttonToTakeFocus_->setFocusPolicy(Qt::ClickFocus); // never a stop of the Tab chain
         buttonToTakeFocus_->show();
     }
     buttonToTakeFocus_->setFocus(Qt::OtherFocusReason);

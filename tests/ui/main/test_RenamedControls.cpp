@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -116,6 +117,14 @@ TEST_F(RenamedControls, TheHiddenButtonTakesTheFocusFromAnEdit) {
     ASSERT_NE(focus, nullptr);
     EXPECT_NE(focus, length);
     EXPECT_EQ(focus->window(), form);
+    // The hidden button is no stop of the Tab chain: Tab goes round the panel's controls only.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    const std::vector<QWidget*> chain = form->TabOrderForCalculation(kind);
+    for (std::size_t step = 0; step <= chain.size(); ++step) {
+        QTest::keyClick(form, Qt::Key_Tab);
+        EXPECT_NE(std::find(chain.begin(), chain.end(), form->focusWidget()), chain.end())
+            << step << " " << form->focusWidget()->objectName().toStdString();
+    }
 }
 
 } // namespace

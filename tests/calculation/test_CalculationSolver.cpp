@@ -442,21 +442,26 @@ TEST(CalculationSolverBisection, RunsMeetTheTargetAndAgreeWithAPlainBisection) {
 }
 
 TEST(CalculationSolverBisection, HideRunsWhenTheSolveRaisesAndTheExceptionGoesOn) {
-    TCalculation c(CalculationFindFlow);
+    PauseRecorder pause;
+    TCalculation c(CalculationFindLength);
     Prepare(c, TWaterLine{});
-    // A reference state below absolute zero: the flow conversion of the first trial raises.
-    c.Fluid.pressure_bar_g = -5;
+    c.SetAllFlowRateValues(0.02, unt_m3_sec, VolumeFlow);
+    c.PressureLoss_bar_a = 1e6; // unreachable: the progress message comes after the 50th trial
+    // The solve raises from within: here the progress message that the solve shows.
+    const auto raise = [](TCalculation&) {
+        throw EConversionsClass("Conversion failed : in the middle of a solve");
+    };
     int hides = 0;
     bool success = true;
     std::string msg;
-    EXPECT_THROW(c.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), nullptr,
+    EXPECT_THROW(c.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), raise,
                                [&](TCalculation&) { ++hides; }),
                  EConversionsClass);
     EXPECT_EQ(hides, 1);
     EXPECT_FALSE(success);
 
     // A hide callback that itself raises on the way out does not replace the first exception.
-    EXPECT_THROW(c.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), nullptr,
+    EXPECT_THROW(c.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), raise,
                                [](TCalculation&) { throw std::logic_error("hide"); }),
                  EConversionsClass);
 }

@@ -65,10 +65,12 @@ bool HandStartFileToRunningProgram(int& argc, char** argv) {
 } // namespace
 
 int qmk::ui::RunProgram(int& argc, char** argv, const TProgramStartOptions& Options) {
+    bool handedOver = false;
     if (IsApplicationAlreadyRunning(
             [&](const std::string& text) { ShowStartUpMessage(argc, argv, text); },
-            [&] { return HandStartFileToRunningProgram(argc, argv); })) {
-        return EXIT_FAILURE;
+            [&] { return handedOver = HandStartFileToRunningProgram(argc, argv); })) {
+        // A start that handed its file over did what it was asked.
+        return handedOver ? EXIT_SUCCESS : EXIT_FAILURE;
     }
     TQmkApplication application(argc, argv);
     qmk::platform::UseProgramStyle();

@@ -5,6 +5,7 @@
 #include "ui/windows/qmkWindowLook.h"
 
 #include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkInputValidation.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUiTables.h"
 #include "foundation/widgets/qmkComboBoxUtils.h"
@@ -34,6 +35,12 @@ constexpr double StandardAtmosphere = 1.01325;
 
 std::string Fixed(double Value) {
     return FormatFixedDecimals(ValueDecimals, Value);
+}
+
+// The refusal of a temperature at or below absolute zero, with the bound in the panel's unit.
+std::string TemperatureLimitMessage(TUnit Unit) {
+    return Translate("Please enter a valid temperature") + "." + "\r\r" +
+           PhysicalLimitSentence(LimitTemperature_K, Translate("The temperature"), Unit) + ".";
 }
 
 // The parsing rule of each number edit (zero accepted, negative accepted).
@@ -149,9 +156,18 @@ void TFormFluidManager::StoreEdit(TPanelEdit Edit) {
     TFluid& f = workingFluid_;
     try {
         switch (Edit) {
-        case EditTemperature:
-            f.degrees_K = unit == unt_degrees_K ? value : ConvertValue(unit, unt_degrees_K, value);
+        case EditTemperature: {
+            const double kelvin =
+                unit == unt_degrees_K ? value : ConvertValue(unit, unt_degrees_K, value);
+            if (!IsWithinPhysicalLimit(LimitTemperature_K, kelvin)) {
+                // Refused as the main window refuses a pressure at or below absolute zero.
+                SetEditTextAndPrompt(edits_[Edit], "?", "");
+                MessageDlg(TemperatureLimitMessage(unit), mtInformation, {mbOK}, mbOK);
+                return;
+            }
+            f.degrees_K = kelvin;
             break;
+        }
         case EditPressure:
             f.pressure_bar_g = unit == unt_Bar_G ? value : ConvertValue(unit, unt_Bar_G, value);
             break;
@@ -314,6 +330,12 @@ bool TFormFluidManager::ValidateAndUpdateFluidDataAsNeeded() {
     const double temperature = GetEditFloatValue(edits_[EditTemperature], ok, true, true);
     if (!ok) {
         return refuse("Please enter a valid temperature");
+    }
+    if (const TUnit unit = PanelUnit(FieldTemperature); !IsWithinPhysicalLimit(
+            LimitTemperature_K,
+            unit == unt_degrees_K ? temperature : ConvertValue(unit, unt_degrees_K, temperature))) {
+        MessageDlg(TemperatureLimitMessage(unit), mtInformation, {mbOK}, mbOK);
+        return false;
     }
     const double pressure = GetEditFloatValue(edits_[EditPressure], ok, true, false);
     if (!ok) {

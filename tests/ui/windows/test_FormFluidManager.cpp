@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QToolTip>
 
 #include <cmath>
 #include <sstream>
@@ -342,6 +343,37 @@ TEST_F(FormFluidManager, SavingWithoutAnEditHandsTheFluidBackToTheBit) {
     });
     EXPECT_TRUE(liquid.Fluid.FluidIsGas);
     EXPECT_EQ(FormatFixedDecimals(6, liquid.Fluid.specificHeatRatio), shown.toStdString());
+}
+
+// A key the number edits drop says why beside the edit, as on the panels: "1e308" typed into
+// the density leaves 1308 and the reason in view, and the gas data calculator's edits do the same.
+TEST_F(FormFluidManager, ADroppedKeySaysWhyBesideTheEdit) {
+    const QString onlyDigits =
+        QStringLiteral("Only digits and the decimal separator can be typed here.");
+    TCalculation scratch(CalculationFindPressure);
+    OpenOn(scratch, FluidTypeGas, [&](QWidget* w) {
+        auto* density = Child<QLineEdit>(w, "EditFluidPropertiesDensity");
+        density->setFocus();
+        density->selectAll();
+        QToolTip::hideText();
+        QTest::keyClicks(density, QStringLiteral("1e308"));
+        EXPECT_EQ(density->text(), QStringLiteral("1308"));
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), onlyDigits);
+
+        WhenShown(FormGasDataCalculator, [&](QWidget* calculator) {
+            auto* pressure = Child<QLineEdit>(calculator, "EditDesktopGasDataCalcPressureValue");
+            pressure->setFocus();
+            QToolTip::hideText();
+            QTest::keyClicks(pressure, QStringLiteral("-"));
+            EXPECT_TRUE(pressure->text().isEmpty());
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), QStringLiteral("This value cannot be negative."));
+        });
+        Click(w, "ButtonCalculateGasData");
+        Click(w, "ButtonCancel");
+    });
+    EXPECT_TRUE(Dialogs().Texts().empty());
 }
 
 TEST_F(FormFluidManager, TheNameHeaderTogglesTheOrderOfTheShownSetOnly) {

@@ -249,10 +249,6 @@ void TFormMain::RecordInputRowHeights() {
     }
 }
 
-const TInputRowHeights& TFormMain::InputRowHeights(TEnumCalculations Kind) const {
-    return gInputRowHeights[static_cast<std::size_t>(Kind) % gInputRowHeights.size()];
-}
-
 void TFormMain::SizeWindowAtFirstShow() {
     const bool columns = Settings->LayoutArrangement == LayoutColumnArrangement;
     const QSize client =

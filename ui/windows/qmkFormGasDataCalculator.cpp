@@ -557,11 +557,19 @@ void TFormGasDataCalculator::ProcessCalculateGasData() {
         Translate("Cannot calculate gas data for the given temperature and pressure condition") +
         ".";
     bool ok = false;
-    GetTextFloatValue(editTemperature_->text().toStdString(), ok, true, true);
+    const double temperature =
+        GetTextFloatValue(editTemperature_->text().toStdString(), ok, true, true);
     bool pressureOk = false;
     GetTextFloatValue(editPressure_->text().toStdString(), pressureOk, true, true);
     if (!ok || !pressureOk) {
         Inform(cannot); // empty, or not a number
+        return;
+    }
+    // No gas exists at or below absolute zero; the results on screen stay as they were.
+    if (const TUnit unit = GetTemperatureUnit(); !IsWithinPhysicalLimit(
+            LimitTemperature_K, ConvertValue(unit, unt_degrees_K, temperature))) {
+        Inform(cannot + "\r\r" +
+               PhysicalLimitSentence(LimitTemperature_K, Translate("The temperature"), unit) + ".");
         return;
     }
     const int index = comboGasName_->currentIndex();

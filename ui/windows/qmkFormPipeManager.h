@@ -150,7 +150,6 @@ private:
     void WireControls();
     void InitialiseFormAsNeeded();
     void LayoutForMode();
-    void KeepOnScreen();
     void SetTabOrderForMode();
     void ApplyCalculationColours();
     // The colours of the calculation's kind.

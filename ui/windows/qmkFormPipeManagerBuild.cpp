@@ -265,6 +265,9 @@ void TFormPipeManager::BuildSizeArea(QWidget* Parent) {
     SetFontPixelSize(labelGridNote_, TitleFontSize);
     SetBackground(labelGridNote_, 0xFFFFFFFF);
     labelGridNote_->hide();
+    // The note covers the grid at every size the grid takes (the grid is laid out only when the
+    // diameters screen shows, and its scroll bar comes and goes with the sizes).
+    gridSizes_->viewport()->installEventFilter(this);
     body->addWidget(gridSizes_);
 
     auto* buttons = new QVBoxLayout;

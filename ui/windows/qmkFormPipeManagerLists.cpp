@@ -54,6 +54,24 @@ void ShowValue(QLineEdit* Edit, TUnit Unit, double Value_m) {
     Edit->setText(Text(FormatFixedDecimals(6, ConvertValue(unt_m, Unit, Value_m))));
 }
 
+// The value in m that Edit stands for: its number in Unit when the user changed its text, else
+// Held_m, the value it shows rounded (an empty edit stands for none). False when there is none.
+bool ReadEditValue(const QLineEdit* Edit, TUnit Unit, double Held_m, double& Value_m) {
+    if (Edit->text().trimmed().isEmpty()) {
+        return false;
+    }
+    if (!Edit->isModified()) {
+        Value_m = Held_m;
+        return true;
+    }
+    bool ok = false;
+    const double value = GetEditFloatValue(Edit, ok, false, false);
+    if (ok) {
+        Value_m = ConvertValue(Unit, unt_m, value);
+    }
+    return ok;
+}
+
 } // namespace
 
 // ---- Loading sizes ------------------------------------------------------------------------------
@@ -300,8 +318,10 @@ void TFormPipeManager::NominalSizeChosen(int Item) {
     TOutline::Hide(comboNominalSize_);
 }
 
+// An edit's text becomes the stored value only when the user changed it: the value shown,
+// rounded to the edit's decimals in its unit, is not one the user entered.
 void TFormPipeManager::CommitRoughnessEdit(QLineEdit* Edit) {
-    if (Edit->text().trimmed().isEmpty()) {
+    if (!Edit->isModified() || Edit->text().trimmed().isEmpty()) {
         return;
     }
     bool ok = false;
@@ -312,7 +332,7 @@ void TFormPipeManager::CommitRoughnessEdit(QLineEdit* Edit) {
 }
 
 void TFormPipeManager::CommitDiameterEdit() {
-    if (editDiameter_->text().trimmed().isEmpty()) {
+    if (!editDiameter_->isModified() || editDiameter_->text().trimmed().isEmpty()) {
         return;
     }
     bool ok = false;
@@ -399,16 +419,17 @@ void TFormPipeManager::ValidateAndUpdateMaterialPropertiesAsNeeded(bool& Valid) 
                                            Translate("The schedule"))) {
         return;
     }
-    bool ok = false;
-    const double roughness = GetEditFloatValue(roughnessEdit, ok, false, false);
-    if (!ok || roughness <= 0) {
+    double roughness_m = 0;
+    const bool ok =
+        ReadEditValue(roughnessEdit, GetComboBoxUnitValue(roughnessUnit, UnitOfRoughness),
+                      workingPipe_->InnerRoughness_m, roughness_m);
+    if (!ok || !(roughness_m > 0)) {
         Inform("Please enter a valid internal roughness");
         return;
     }
     workingPipe_->Material = name;
     workingPipe_->ScheduleClass = Trimmed(scheduleEdit);
-    workingPipe_->InnerRoughness_m =
-        ConvertValue(GetComboBoxUnitValue(roughnessUnit, UnitOfRoughness), unt_m, roughness);
+    workingPipe_->InnerRoughness_m = roughness_m;
     Valid = true;
 }
 
@@ -420,13 +441,14 @@ void TFormPipeManager::ValidateAndUpdatePipePropertiesAsNeeded(bool& Valid) {
         Inform("The pipe nominal size is invalid");
         return;
     }
-    bool ok = false;
-    const double diameter = GetEditFloatValue(editDiameter_, ok, false, false);
-    if (!ok || diameter <= 0) {
+    double diameter_m = 0;
+    const bool ok = ReadEditValue(editDiameter_, editorDiameterUnit_, workingPipe_->InnerDiameter_m,
+                                  diameter_m);
+    if (!ok || !(diameter_m > 0)) {
         Inform("Please enter a valid internal diameter");
         return;
     }
-    workingPipe_->InnerDiameter_m = ConvertValue(editorDiameterUnit_, unt_m, diameter);
+    workingPipe_->InnerDiameter_m = diameter_m;
     const TPipeNominalSizeData record = set.getPipeNominalSizeData(item + 1);
     workingPipe_->NominalDiameterMetric = record.NominalDiameterMetric;
     workingPipe_->NominalDiameterImperialString = record.NominalDiameterImperialString;

@@ -536,3 +536,41 @@ TEST_F(PipeManagerEditing, AddSizeScreenIgnoresEscapeAndCancelGoesBackToTheList)
     });
     EXPECT_FALSE(form->gSaved);
 }
+
+// The note over the sizes of a material without sizes is drawn from the diameters screen's
+// first show in a run (the materials screen shown before it, as the panel's Pipe button does),
+// covering the whole grid after a material with sizes too.
+TEST_F(PipeManagerEditing, NoteOfAMaterialWithoutSizesIsDrawnFromTheFirstShow) {
+    Open(ScreenMaterialDatabase,
+         [&](TFormPipeManager&) { AddMaterial("PVC", "SDR 11", "0.0015"); });
+    form = std::make_unique<TFormPipeManager>(); // a window not shown before, as at a start
+    calculation->Pipe.Material = "PVC";
+    calculation->Pipe.ScheduleClass = "SDR 11";
+    Open(ScreenMaterialDatabase, [&](TFormPipeManager&) { Click("ButtonMaterialDatabaseCancel"); });
+    // The dark letters of the note over the grid's white; nothing dark where it does not lie.
+    const auto noteDrawn = [&](TFormPipeManager& f) {
+        QWidget* sizes = Control<QTableView>("StringGridPipeDiameterData")->viewport();
+        QTest::qWait(20);
+        const QImage drawn = f.grab().toImage();
+        const QRect area(sizes->mapTo(&f, QPoint(0, 0)), sizes->size());
+        EXPECT_TRUE(drawn.rect().contains(area));
+        int letters = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                letters += qGray(drawn.pixel(x, y)) < 100 ? 1 : 0;
+            }
+        }
+        const QLabel* note = Control<QLabel>("LabelPipeDiameterDataNote");
+        EXPECT_TRUE(note->geometry() == sizes->rect()) << "the note does not cover the grid";
+        return note->text().startsWith("This material does not have any pipe sizes defined.") &&
+               letters > 300;
+    };
+    Open(ScreenPipeDiameterData, [&](TFormPipeManager& f) {
+        ASSERT_EQ(Rows(), 0);
+        EXPECT_TRUE(noteDrawn(f)) << "not drawn at the first show";
+        Choose("ComboBoxPipeMaterial", "Carbon Steel Sch 40");
+        ASSERT_GT(Rows(), 0);
+        Choose("ComboBoxPipeMaterial", "PVC SDR 11 (User)");
+        EXPECT_TRUE(noteDrawn(f)) << "not drawn after a material with sizes";
+    });
+}

@@ -236,6 +236,12 @@ void TFitting::SetFromTextLine(const std::string& Line) {
         !ParseKValue(rest, read.KValue)) {
         throw EFittingClass(FormatErrorMessage);
     }
+    // A text the writer would refuse (a NUL, bytes that are no text) is no fitting line either.
+    for (std::size_t i = 2; i < fields.size(); ++i) {
+        if (CheckDatabaseFieldText(fields[i]).Refused()) {
+            throw EFittingClass(FormatErrorMessage);
+        }
+    }
     read.PartTypeStr = fields[2];
     read.MetricDiameter = fields[3];
     read.ImperialDiameter = fields[4];

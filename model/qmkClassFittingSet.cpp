@@ -468,10 +468,6 @@ bool TFittingSet::ReadLines(qmk::platform::AnsiTextReader& F, TFittingFileType F
         try {
             TFitting fitting;
             fitting.SetFromTextLine(line);
-            if (BadLines != nullptr) {
-                // Read, but not to be written back as it was read: bad as well.
-                (void)fitting.GetTextLine();
-            }
             read.push_back(std::move(fitting));
         } catch (const std::exception&) {
             if (BadLines == nullptr) {

@@ -175,9 +175,9 @@ public:
     // The same for the user fitting lines, appended after the entries (FittingFileUser);
     // "Code -01u: Error on line number <n>". Keeps the marks of the earlier reads.
     // With BadLines, nothing is raised: every line that can be read is appended, and a line
-    // that cannot (or whose texts could not be written back as they are) goes to BadLines with
-    // its number in the file; a file not read completely does not mark the set then (the caller
-    // keeps such a file, qmkDamagedFile.h). Returns true when every line was read.
+    // that cannot goes to BadLines with its number in the file; a file not read completely does not
+    // mark the set then (the caller keeps such a file, qmkDamagedFile.h). Returns true when every
+    // line was read.
     bool LoadUserFittings_FromTextWithoutQuantity(
         qmk::platform::AnsiTextReader& F,
         std::vector<TDamagedFileNote::TBadLine>* BadLines = nullptr);

@@ -181,6 +181,11 @@ bool ParseLine(std::string_view line, ParsedLine& parsed) {
     if (kind.empty()) {
         return false;
     }
+    // A text the writer would refuse (a NUL, bytes that are no text) is no fluid line either.
+    if (CheckDatabaseFieldText(fields[0]).Refused() ||
+        CheckDatabaseFieldText(fields[1]).Refused()) {
+        return false;
+    }
     parsed.name = std::string(fields[0]);
     parsed.formula = std::string(fields[1]);
     for (int i = 0; i < 5; ++i) {
@@ -457,10 +462,6 @@ void TFluidDataSet::LoadFromText(qmk::platform::AnsiTextReader& F, FileKind Kind
             } else {
                 SetFluidFromString(line, rec);
                 rec.Is_UserFluidData = kind.User;
-                if (BadLines != nullptr) {
-                    // Read, but not to be written back as it was read: bad as well.
-                    (void)GetStringFromFluid(rec.Fluid);
-                }
             }
         } catch (const EFluidDataSetClass&) {
             if (BadLines != nullptr) {

@@ -144,10 +144,9 @@ public:
     // Returns false, reading nothing, when the file does not exist. Failures raise as the
     // loaders do; a file that cannot be opened raises qmk::platform::EInputOutputError and a bad
     // header line EFileHeaderClass.
-    // With Damage, a line that cannot be read (or whose name or formula could not be written
-    // back as read) raises nothing: it goes to Damage->BadLines with its number in the file and
-    // every other line is read; Damage->File and NotText tell the file and whether it was
-    // text throughout, and such a file does not mark the set (the caller keeps it,
+    // With Damage, a line that cannot be read raises nothing: it goes to Damage->BadLines with its
+    // number in the file and every other line is read; Damage->File and NotText tell the file and
+    // whether it was text throughout, and such a file does not mark the set (the caller keeps it,
     // qmkDamagedFile.h).
     bool LoadFluidDataFile(const std::string& FileName, TFileHeader& TheFileHeader,
                            TDamagedFileNote* Damage = nullptr);

@@ -915,7 +915,12 @@ void TPipe::LoadDiameterDataFromText(qmk::platform::AnsiTextReader& F, const std
         ParseDiameterReal(roughness, roughness_in) && ParseDiameterInteger(nominal, nominalSize) &&
         ParseDiameterReal(wall, wall_in) && ParseDiameterReal(outer, outer_in) &&
         ParseDiameterReal(rest, weight_lb_ft);
-    if (!read) {
+    // A text the writer would refuse (a NUL, bytes that are no text) is no diameter line either.
+    bool texts = read;
+    for (const std::string_view text : {material, schedule, metricText, imperialText}) {
+        texts = texts && !CheckDatabaseFieldText(text).Refused();
+    }
+    if (!texts) {
         Clear();
         return;
     }

@@ -9,7 +9,6 @@
 
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkInputValidation.h"
-#include "foundation/qmkStoredText.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUnits.h"
 #include "platform/qmkDialogs.h"
@@ -190,17 +189,7 @@ bool TPipeDiameterSet::ReadLineInto(qmk::platform::AnsiTextReader& F, int Id,
                                     const std::string& ThePath, const std::string& TheVersion) {
     Dirty_ = std::max(Dirty_, Id);
     bool parsed = false;
-    TPipe& pipe = Slot(Id).Pipe;
-    pipe.LoadDiameterDataFromText(F, ThePath, TheVersion, parsed);
-    // A line whose texts could not be written back as they were read counts as malformed too.
-    for (const std::string* text :
-         {&pipe.Material, &pipe.ScheduleClass, &pipe.NominalDiameterMetricString,
-          &pipe.NominalDiameterImperialString}) {
-        if (parsed && CheckDatabaseFieldText(*text).Refused()) {
-            pipe.Clear();
-            parsed = false;
-        }
-    }
+    Slot(Id).Pipe.LoadDiameterDataFromText(F, ThePath, TheVersion, parsed);
     if (!parsed) {
         ++MalformedLineCount_;
         ReadIncomplete_ = true;

@@ -124,8 +124,7 @@ public:
 
     // Whether a read since the last Clear was incomplete; the writers then refuse.
     bool IsReadIncomplete() const { return ReadIncomplete_; }
-    // Lines skipped since the last Clear because they could not be parsed (or their texts could
-    // not be written back as they were read, CheckDatabaseFieldText).
+    // Lines skipped since the last Clear because they could not be parsed.
     int MalformedLineCount() const { return MalformedLineCount_; }
     // Those lines, with their numbers in their files.
     const std::vector<TDamagedFileNote::TBadLine>& MalformedLines() const {

@@ -14,7 +14,6 @@
 
 #include "foundation/qmkFileHeader.h"
 #include "foundation/qmkGlobals.h"
-#include "foundation/qmkStoredText.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUtils.h"
 #include "model/qmkDamagedFile.h"
@@ -60,7 +59,7 @@ void WritePipeLines(const fs::path& File, const std::vector<const TPipe*>& Pipes
 }
 
 // Reads a user file (a user material file or a user sizes file) line by line into Pipes and
-// notes what cannot be read, or could not be written back as it was read.
+// notes what cannot be read.
 void ReadUserPipeFile(const fs::path& File, std::deque<TPipe>& Pipes, TDamagedFileNote& Note) {
     Note.File = File.string();
     qmk::platform::AnsiTextReader reader = qmk::platform::AnsiTextReader::Open(File);
@@ -76,11 +75,6 @@ void ReadUserPipeFile(const fs::path& File, std::deque<TPipe>& Pipes, TDamagedFi
         TPipe& pipe = Pipes.emplace_back();
         bool read = false;
         pipe.LoadDiameterDataFromText(reader, File.string(), header.VersionReference, read);
-        for (const std::string* text :
-             {&pipe.Material, &pipe.ScheduleClass, &pipe.NominalDiameterMetricString,
-              &pipe.NominalDiameterImperialString}) {
-            read = read && !CheckDatabaseFieldText(*text).Refused();
-        }
         if (!read) {
             Pipes.pop_back();
             Note.BadLines.push_back({reader.LineNumber(), line});

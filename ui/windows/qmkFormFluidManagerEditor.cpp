@@ -2,10 +2,12 @@
 // the validation of every Save, and the database edits (adding a user fluid, deleting a fluid).
 #include "ui/windows/qmkFormFluidManager.h"
 #include "ui/windows/qmkFormFluidManagerShared.h"
+#include "ui/windows/qmkStoredTextEntry.h"
 #include "ui/windows/qmkWindowLook.h"
 
 #include "calculation/qmkClassCalculation.h"
 #include "foundation/qmkInputValidation.h"
+#include "foundation/qmkStoredText.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUiTables.h"
 #include "foundation/widgets/qmkComboBoxUtils.h"
@@ -326,6 +328,13 @@ bool TFormFluidManager::ValidateAndUpdateFluidDataAsNeeded() {
         return refuse("Please enter a valid fluid name");
     }
     const std::string formula = editFormula_->text().trimmed().toStdString();
+    // A name or formula its fluid file could not give back is refused with what it holds.
+    if (qmk::ui::RefuseEnteredDatabaseText(editName_->text().trimmed(),
+                                           Translate("The fluid name")) ||
+        qmk::ui::RefuseEnteredDatabaseText(editFormula_->text().trimmed(),
+                                           Translate("The formula"))) {
+        return false;
+    }
     bool ok = false;
     const double temperature = GetEditFloatValue(edits_[EditTemperature], ok, true, true);
     if (!ok) {
@@ -471,22 +480,34 @@ void TFormFluidManager::SaveNewFluid() {
     TFluidDataRec rec;
     rec.Fluid.CopyFluid(workingFluid_);
     rec.Is_UserFluidData = true;
-    AddFluidToDatabase(rec);
-    SetAddFluidMode(false);
+    if (AddFluidToDatabase(rec)) {
+        SetAddFluidMode(false);
+    }
 }
 
 void TFormFluidManager::SaveFluidDataFile(TFluidType TheFluidType, bool User) {
     store_.GetFluidDataSet(TheFluidType).SaveFluidDataFile(TheFluidType, User);
 }
 
-void TFormFluidManager::AddFluidToDatabase(const TFluidDataRec& Rec) {
+bool TFormFluidManager::AddFluidToDatabase(const TFluidDataRec& Rec) {
     const TFluidType type = Rec.Fluid.FluidIsGas ? FluidTypeGas : FluidTypeLiquid;
     TFluidDataSet& set = store_.GetFluidDataSet(type);
+    // The grid could not tell two fluids of one name at one temperature and pressure apart.
+    if (set.FindSameFluid(Rec.Fluid) > 0) {
+        MessageDlg("\"" + ShownText(Rec.Fluid.name) + "\"" + " " +
+                       Translate("is already defined in the fluid database at this temperature "
+                                 "and pressure") +
+                       "." + "\r\r" +
+                       Translate("Please use an alternative fluid name, temperature or pressure") +
+                       ".",
+                   mtInformation, {mbOK}, mbOK);
+        return false;
+    }
     try {
         set.AddFluidDataRec(Rec);
     } catch (const std::exception& error) {
         MessageDlg(error.what(), mtInformation, {mbOK}, mbOK);
-        return;
+        return false;
     }
     set.SortFluidDataSet(store_.SortAscending);
     const int id = set.FindEntryNameIDAndTemperaturePressure(Rec.Fluid.name, Rec.Fluid.degrees_K,
@@ -503,6 +524,7 @@ void TFormFluidManager::AddFluidToDatabase(const TFluidDataRec& Rec) {
     if (type == gCurrentFluidType && id > 0) {
         ShowDatabaseRow(id - 1, gCurrentFluidType, true);
     }
+    return true;
 }
 
 void TFormFluidManager::ButtonFluidDatabaseRemoveFluidClick() {

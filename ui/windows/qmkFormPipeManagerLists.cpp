@@ -25,6 +25,7 @@
 #include "model/qmkPipeDatabase.h"
 #include "platform/qmkDialogs.h"
 #include "ui/windows/qmkFormPipeManagerModels.h"
+#include "ui/windows/qmkStoredTextEntry.h"
 #include "ui/windows/qmkWindowLook.h"
 
 using namespace qmk::ui::pipes;
@@ -409,6 +410,13 @@ void TFormPipeManager::ValidateAndUpdateMaterialPropertiesAsNeeded(bool& Valid) 
     const std::string name = Trimmed(nameEdit);
     if (name.empty()) {
         Inform("Please enter a valid material name");
+        return;
+    }
+    // A name or schedule its pipe files could not give back is refused with what it holds.
+    if (qmk::ui::RefuseEnteredDatabaseText(nameEdit->text().trimmed(),
+                                           Translate("The material name")) ||
+        qmk::ui::RefuseEnteredDatabaseText(scheduleEdit->text().trimmed(),
+                                           Translate("The schedule"))) {
         return;
     }
     double roughness_m = 0;

@@ -220,6 +220,7 @@ QWidget* TFormFluidManager::BuildPanel() {
         comboState_->addItems({Tr("Liquid"), Tr("Gas")});
     }
     InstallComboBoxWheelGuard(comboState_);
+    TOutline::FollowList(comboState_, windowlook::DodgerBlue, 1); // DodgerBlue while open
     editsRow->addWidget(comboState_);
     editsRow->addStretch(1);
     gridColumn->addLayout(editsRow);

@@ -495,8 +495,6 @@ bool TFormPipeManager::eventFilter(QObject* watched, QEvent* event) {
             CommitRoughnessEdit(static_cast<QLineEdit*>(watched));
         } else if (watched == editDiameter_) {
             CommitDiameterEdit();
-        } else if (watched == comboNominalSize_) {
-            TOutline::Hide(comboNominalSize_);
         }
     } else if (watched == comboNominalSize_ && IsFocusEntry(event)) {
         // The list opens itself a moment after the user enters it (not when the focus comes
@@ -504,7 +502,6 @@ bool TFormPipeManager::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(50, this, [this] {
             if (comboNominalSize_->hasFocus() && comboNominalSize_->view() != nullptr &&
                 !comboNominalSize_->view()->isVisible()) {
-                TOutline::Show(comboNominalSize_, windowlook::DodgerBlue, 1);
                 comboNominalSize_->showPopup();
             }
         });

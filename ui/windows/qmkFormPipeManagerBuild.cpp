@@ -168,6 +168,8 @@ void TFormPipeManager::BuildEditor(QWidget* Parent) {
     comboNominalSize_->setObjectName(QStringLiteral("ComboBoxNominalSize"));
     comboNominalSize_->setAccessibleName(Tr("Nominal Size"));
     InstallComboBoxWheelGuard(comboNominalSize_);
+    // Its border is DodgerBlue while its list is open, its own again after a pick.
+    TOutline::FollowList(comboNominalSize_, windowlook::DodgerBlue, 1);
     editDiameter_ = NewEdit("EditPipeInternalDiameter", "Internal Diameter", gridEditor_);
     const std::array<QWidget*, PipeGridColumnCount> cells = {
         editName_, editSchedule_, editRoughness_, comboNominalSize_, editDiameter_};

@@ -315,7 +315,6 @@ void TFormPipeManager::NominalSizeChosen(int Item) {
     workingPipe_->NominalDiameterImperialString = record.NominalDiameterImperialString;
     rememberedNominalSizeItem_ = Item;
     gPipeChosen = true;
-    TOutline::Hide(comboNominalSize_);
 }
 
 // An edit's text becomes the stored value only when the user changed it: the value shown,

@@ -1,8 +1,10 @@
 // The lists that open themselves when the user enters them (the pipe size editor's nominal size,
 // the fluid property editor's state): they open on entry, and once closed by a pick or Escape
-// they stay closed, the pick reaching the field. The real popups are opened and closed.
+// they stay closed, the pick reaching the field; the list's border is DodgerBlue while it is open.
+// The real popups are opened and closed.
 #include "qmkFluidManagerTestFixture.h"
 #include "qmkPipeManagerTestFixture.h"
+#include "support/qmkRenderedColour.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,6 +14,11 @@ namespace {
 
 bool PopupShown(const QComboBox* Box) {
     return Box->view() != nullptr && Box->view()->isVisible();
+}
+
+// The box's border drawn in the colour of an open list.
+bool BorderShowsOpen(QComboBox* Box) {
+    return CountRenderedPixels(Box, 0xFF1E90FF) > 0;
 }
 
 // Longer than the moment a list waits before it opens itself.
@@ -31,6 +38,7 @@ void CheckListOpensOnEntryOnly(QComboBox* Box, int MouseItem, Qt::Key Key, int K
     ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
     Box->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([Box] { return PopupShown(Box); }));
+    EXPECT_TRUE(BorderShowsOpen(Box)) << "opened on entry";
 
     // A mouse pick (a popup takes no release until a double-click's time after it opened).
     QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -43,10 +51,12 @@ void CheckListOpensOnEntryOnly(QComboBox* Box, int MouseItem, Qt::Key Key, int K
     Reached(MouseItem);
     WaitPastSelfOpening();
     EXPECT_FALSE(PopupShown(Box)) << "opened again after a mouse pick";
+    EXPECT_FALSE(BorderShowsOpen(Box)) << "after a mouse pick";
 
     // Opened from the keyboard, a Return pick.
     QTest::keyClick(Box, Qt::Key_F4);
     ASSERT_TRUE(PopupShown(Box));
+    EXPECT_TRUE(BorderShowsOpen(Box)) << "opened from the keyboard";
     QTest::keyClick(Box->view(), Key);
     QTest::keyClick(Box->view(), Qt::Key_Return);
     EXPECT_FALSE(PopupShown(Box));
@@ -62,6 +72,7 @@ void CheckListOpensOnEntryOnly(QComboBox* Box, int MouseItem, Qt::Key Key, int K
     EXPECT_FALSE(PopupShown(Box));
     WaitPastSelfOpening();
     EXPECT_FALSE(PopupShown(Box)) << "opened again after Escape";
+    EXPECT_FALSE(BorderShowsOpen(Box)) << "after Escape";
     EXPECT_EQ(Box->currentIndex(), KeyItem);
 }
 

@@ -3,10 +3,10 @@
 // each with two kinds of fitting. No progress callbacks, so no pause. The counter "evaluations"
 // is the number of pipe evaluations of one solve.
 //
-// And the inverse solves of six small gas lines near the steps of the friction factor and near
-// the limits of the loss, from their losses rounded to three digits: the counters give the pipe
-// evaluations and the progress messages of the six together (each message a second's wait in
-// the program, left out of the time here).
+// And the inverse solves of the solver tests' small gas lines near the steps of the friction
+// factor and near the limits of the loss, from their losses rounded to three digits: the
+// counters give the pipe evaluations and the progress messages of the six together (each message a
+// second's wait in the program, left out of the time here).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +18,7 @@
 
 #include "calculation/qmkClassCalculation.h"
 #include "model/qmkClassPipeNominalSizeSet.h"
+#include "tests/calculation/qmkSolverStepLines.h"
 
 namespace {
 
@@ -95,147 +96,16 @@ QMK_SOLVER_BENCHMARK(CalculationFindFlow, AirGeneralCNGA);
 QMK_SOLVER_BENCHMARK(CalculationFindDiameter, AirGeneralCNGA);
 QMK_SOLVER_BENCHMARK(CalculationFindLength, AirGeneralCNGA);
 
-struct TStepLine {
-    TEnumCalculations kind;
-    double target_bar;
-    bool naturalGas; // else air
-    TMethodOfCalculationCompressible equation;
-    TZCompressibilityModel zModel;
-    double D, L, e, P1, massFlow_kgs, rise, efficiency;
-    std::vector<std::pair<int, double>> entryFittings, exitFittings; // quantity, K
-};
-
-const std::vector<TStepLine>& StepLines() {
-    static const std::vector<TStepLine> lines = {
-        {CalculationFindFlow,
-         0.000434,
-         true,
-         WeymouthIsothermalFlowEquation,
-         IdealGasLawModel,
-         0.012256035687879183,
-         1.239707766432788,
-         1.5e-06,
-         2.1793348316952517,
-         0.00024920395491166057,
-         1.239707766432788,
-         0.91482445855189698,
-         {{4, 1}},
-         {{3, 0.9}}},
-        {CalculationFindFlow,
-         0.0265,
-         true,
-         IGTIsothermalFlowEquation,
-         CNGAModel,
-         0.013619326537224613,
-         44.896059412837467,
-         1.5e-06,
-         44.556945452775722,
-         0.00039577106438417351,
-         7.7765213356922844,
-         0.88760597076990577,
-         {{3, 0.3}},
-         {{3, 0.5}}},
-        {CalculationFindDiameter,
-         0.000324,
-         false,
-         AGAIsothermalFlowEquation,
-         IdealGasLawModel,
-         0.025514752347501193,
-         1.6191527522861124,
-         0.00015,
-         0.61664168631039062,
-         0.001431463967855289,
-         0,
-         0.92350278856481149,
-         {{4, 1}, {1, 0.9}},
-         {{4, 0.2}, {4, 0.3}, {3, 2}}},
-        {CalculationFindLength,
-         0.03,
-         false,
-         WeymouthIsothermalFlowEquation,
-         IdealGasLawModel,
-         0.0079686772134037135,
-         3.4837437566916098,
-         4.57e-05,
-         72.558804598404905,
-         0.00029784775020484801,
-         3.4837437566916098,
-         0.97622733734738476,
-         {{3, 6}, {4, 6}},
-         {{4, 2}, {2, 0.3}, {2, 1}}},
-        {CalculationFindFlow,
-         -0.357,
-         false,
-         PanhandleBIsomthermalFlowEquation,
-         CNGAModel,
-         0.024531042858347198,
-         303.75500176221834,
-         4.57e-05,
-         13.261840412597758,
-         0.000761558540161841,
-         -182.81649140101285,
-         0.89722891645336333,
-         {{1, 2}},
-         {}},
-        {CalculationFindDiameter,
-         -0.357,
-         false,
-         PanhandleBIsomthermalFlowEquation,
-         CNGAModel,
-         0.024531042858347198,
-         303.75500176221834,
-         4.57e-05,
-         13.261840412597758,
-         0.000761558540161841,
-         -182.81649140101285,
-         0.89722891645336333,
-         {{1, 2}},
-         {}},
-    };
-    return lines;
-}
-
-void PrepareStepLine(TCalculation& c, const TStepLine& line) {
-    c.Fluid.SetToAir();
-    if (line.naturalGas) {
-        c.Fluid.name = "Natural gas";
-        c.Fluid.degrees_K = 288.15;
-        c.Fluid.density_kgs_m3 = 0.7;
-        c.Fluid.centipoise = 0.011;
-    }
-    c.GasMethodOfCalculation = line.equation;
-    c.ZCompressibilityModel = line.zModel;
-    c.PipelineEfficiency = line.efficiency;
-    c.Pressure_bar_g = line.P1;
-    c.Pipe.InnerDiameter_m = line.D;
-    c.Pipe.Length_m = line.L;
-    c.Pipe.InnerRoughness_m = line.e;
-    c.ElevationChangeType = line.rise < 0 ? ElevationFall : ElevationRise;
-    c.ElevationChange_m = std::fabs(line.rise);
-    for (const auto& [fittings, position] : {std::pair{&line.entryFittings, EntryFitting},
-                                             std::pair{&line.exitFittings, ExitFitting}}) {
-        for (const auto& [quantity, K] : *fittings) {
-            TFitting fitting;
-            fitting.SetFittingData(0, 3, "F", "", "", "Fitting", K);
-            c.Pipe.FittingSet.AddFitting(fitting, quantity, position);
-        }
-    }
-    std::string msg;
-    bool zOk = true, densityOk = true;
-    c.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(msg, zOk, densityOk);
-    c.SetAllFlowRateValues(line.massFlow_kgs, unt_kg_sec, MassFlow);
-    c.PressureLoss_bar_a = line.target_bar;
-}
-
 void BM_SolveNearFrictionSteps(benchmark::State& state) {
     const TPipeNominalSizeSet noSizes(1, 1);
     const TFittingSet noFittings(1);
     const TCalculationPause previous =
         TCalculation::SetProgressPause([](std::chrono::milliseconds) {});
     std::vector<std::unique_ptr<TCalculation>> calculations;
-    for (const TStepLine& line : StepLines()) {
+    for (const qmk::test::TStepCase& line : qmk::test::StepLines()) {
         calculations.push_back(std::make_unique<TCalculation>(line.kind));
-        PrepareStepLine(*calculations.back(), line);
+        qmk::test::PrepareStepLine(*calculations.back(), line);
+        calculations.back()->PressureLoss_bar_a = line.target_bar;
     }
     int shows = 0;
     int evaluations = 0;

@@ -2,13 +2,23 @@
 // line from 50 bar g (Panhandle A with the ideal gas law, and the general equation with CNGA),
 // each with two kinds of fitting. No progress callbacks, so no pause. The counter "evaluations"
 // is the number of pipe evaluations of one solve.
+//
+// And the inverse solves of the solver tests' small gas lines near the steps of the friction
+// factor and near the limits of the loss, from their losses rounded to three digits: the
+// counters give the pipe evaluations and the progress messages of the six together (each message a
+// second's wait in the program, left out of the time here).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "calculation/qmkClassCalculation.h"
 #include "model/qmkClassPipeNominalSizeSet.h"
+#include "tests/calculation/qmkSolverStepLines.h"
 
 namespace {
 
@@ -85,5 +95,42 @@ QMK_SOLVER_BENCHMARK(CalculationFindPressure, AirGeneralCNGA);
 QMK_SOLVER_BENCHMARK(CalculationFindFlow, AirGeneralCNGA);
 QMK_SOLVER_BENCHMARK(CalculationFindDiameter, AirGeneralCNGA);
 QMK_SOLVER_BENCHMARK(CalculationFindLength, AirGeneralCNGA);
+
+void BM_SolveNearFrictionSteps(benchmark::State& state) {
+    const TPipeNominalSizeSet noSizes(1, 1);
+    const TFittingSet noFittings(1);
+    const TCalculationPause previous =
+        TCalculation::SetProgressPause([](std::chrono::milliseconds) {});
+    std::vector<std::unique_ptr<TCalculation>> calculations;
+    for (const qmk::test::TStepCase& line : qmk::test::StepLines()) {
+        calculations.push_back(std::make_unique<TCalculation>(line.kind));
+        qmk::test::PrepareStepLine(*calculations.back(), line);
+        calculations.back()->PressureLoss_bar_a = line.target_bar;
+    }
+    int shows = 0;
+    int evaluations = 0;
+    bool success = false;
+    std::string msg;
+    for (auto _ : state) {
+        shows = 0;
+        evaluations = 0;
+        for (const auto& calculation : calculations) {
+            TCalculation& c = *calculation;
+            c.CalcResults(
+                success, msg, noSizes, noFittings, [&](TCalculation&) { ++shows; }, nullptr);
+            evaluations += c.PipeEvaluationCount;
+            benchmark::DoNotOptimize(c.Pipe.TotalPressureLossWithElevationChange_Bar);
+        }
+    }
+    TCalculation::SetProgressPause(previous);
+    state.counters["evaluations"] = evaluations;
+    state.counters["progress messages"] = shows;
+}
+
+BENCHMARK(BM_SolveNearFrictionSteps)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->DisplayAggregatesOnly(true);
 
 } // namespace

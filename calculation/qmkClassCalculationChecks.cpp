@@ -9,6 +9,7 @@
 #include "calculation/qmkSolverLimits.h"
 
 #include "foundation/qmkGlobals.h"
+#include "foundation/qmkInputValidation.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUnitLists.h"
 #include "model/qmkCalculations.h"
@@ -232,10 +233,31 @@ void TCalculation::CheckInputsCanBeSolved(bool& IsValid, std::string& MsgString)
         atMost("The elevation change", std::fabs(ElevationChange_m),
                qmk::solver::MaxElevationChange_m, "m");
     }
-    finite("Pipeline Efficiency", PipelineEfficiency);
+    // A value that no fluid or line can have, as a file or a fluid database may still hold one
+    // (the windows refuse them at entry): named with its limit in the unit the user sees.
+    const auto within = [&](TPhysicalLimit limit, double value, const char* field,
+                            std::optional<TUnit> unit, double atmosphere_bar_a) {
+        if (!IsWithinPhysicalLimit(limit, value)) {
+            fault(PhysicalLimitSentence(limit, Translate(field), unit, atmosphere_bar_a) + ".");
+        }
+    };
+    if (finite("Pipeline Efficiency", PipelineEfficiency) && Fluid.GetFluidType() == FluidTypeGas &&
+        GasMethodOfCalculation >= AGAIsothermalFlowEquation) {
+        within(LimitPipelineEfficiency, PipelineEfficiency,
+               GasMethodOfCalculation == AGAIsothermalFlowEquation ? "The drag factor"
+                                                                   : "The pipeline efficiency",
+               std::nullopt, StandardAtmosphere_bar_a);
+    }
     finite("Z Compressibility Factor", ZCompressibilityFactor);
-    finite("Temperature", Fluid.degrees_K);
-    finite("Pressure", Fluid.pressure_bar_g);
+    if (finite("Temperature", Fluid.degrees_K)) {
+        within(LimitTemperature_K, Fluid.degrees_K, "The temperature of the fluid", TemperatureUnit,
+               StandardAtmosphere_bar_a);
+    }
+    if (finite("Pressure", Fluid.pressure_bar_g)) {
+        // A fluid's state is referred to the standard atmosphere.
+        within(LimitAbsolutePressure_bar_a, Fluid.pressure_bar_g + StandardAtmosphere_bar_a,
+               "The pressure of the fluid", unt_Bar_G, StandardAtmosphere_bar_a);
+    }
     if (finite("Density", Fluid.density_kgs_m3)) {
         if (!(Fluid.density_kgs_m3 > 0)) {
             fault(Sentence("The density of the fluid must be greater than zero"));
@@ -247,8 +269,7 @@ void TCalculation::CheckInputsCanBeSolved(bool& IsValid, std::string& MsgString)
         if (!(Fluid.centipoise > 0)) {
             fault(Sentence("The viscosity of the fluid must be greater than zero"));
         }
-        atMost("The viscosity of the fluid", Fluid.centipoise, qmk::solver::MaxViscosity_cP,
-               "cP");
+        atMost("The viscosity of the fluid", Fluid.centipoise, qmk::solver::MaxViscosity_cP, "cP");
     }
     const TFittingSet& set = Pipe.FittingSet;
     for (int id = 1; id <= set.FittingCount(); ++id) {

@@ -11,6 +11,7 @@
 // times too large and nearly the whole fittings' loss would land on the exit fittings.
 #include "calculation/qmkClassCalculation.h"
 #include "calculation/qmkSolverLimits.h"
+#include "calculation/qmkSolverTrialSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -35,6 +36,7 @@ constexpr const char* CRCR = "\r\r";
 using qmk::solver::MaxTrialDiameter_m;
 using qmk::solver::MaxTrialFlow_m3s;
 using qmk::solver::MaxTrialLength_m;
+using qmk::solver::TTrialSearch;
 // A run evaluates while its count is at most this, so it makes at most one more evaluation.
 constexpr int MaxTrialCount = 200;
 // The run after which the progress message is shown.
@@ -54,11 +56,12 @@ constexpr double GasSolverFlowTolerance_kgs = 1e-14;
 // Reynolds number of about 110, laminar flow) the passes no longer settle it, the flow the
 // equation gives is that of an unsettled factor, and its loss is noise.
 constexpr double SmallestAGAFactorPerDragFactor = 3.3;
+// Up to this factor per drag factor the AGA factor settles slowly: each pass takes a share of
+// 4 Df / (F ln 10) = 0.43 or more of its distance to the settled value along.
+constexpr double UnsettledAGAFactorPerDragFactor = 4.0;
 // Ten times the change of the AGA factor at which its iteration stops: the relative tolerance of
 // an AGA flow times its factor.
 constexpr double AGAFlowTolerancePerFactor = 1e-3;
-// The Reynolds number up to which the flow is laminar.
-constexpr double LaminarReynoldsNumber = 2300;
 // A gas loss at or below this fraction of the inlet absolute pressure is mostly the rounding of
 // the pressures: it tells a search nothing of how the loss follows the trial value.
 constexpr double NegligibleGasLossFraction = 1e-9;
@@ -319,119 +322,6 @@ void Evaluate(TCalculation& c, bool& Success, std::string& MsgString, bool& Flow
     }
 }
 
-// The trial values of one run. The interval is the bisection's, [0, upper], and a trial with too
-// much loss bounds it on its side (the upper bound for flow and length, the lower for
-// diameter), one with too little on the other, as bisection does; only the choice of the next
-// trial inside it differs. It is made on a scale on which the loss runs nearly straight: the
-// logarithm of flow and diameter, whose friction losses follow powers of them (about Q^2 and
-// D^-5), with the residual log(friction / (target - elevation)); the length itself, with the
-// residual friction / (target - elevation) - 1. With a residual on both sides, the Illinois form
-// of false position; with residuals on one side only, the secant of the last two or, with one,
-// the power law (2 for flow, -5 for diameter, no friction at no length); without any (a flow
-// the line cannot carry, a velocity too large, no flow, a target the elevation alone meets),
-// bisection of the scale, and of the logarithm from a floor 15 decades below the top while the
-// interval still starts at 0.
-class TTrialSearch {
-public:
-    enum class TKind { Flow, Diameter, Length };
-
-    TTrialSearch(TKind Kind, double Upper)
-        : log_(Kind != TKind::Length), tooHighIsUpper_(Kind != TKind::Diameter),
-          defaultSlope_(Kind == TKind::Flow ? 2.0 : -5.0), upper_(Upper), floor_(Upper * 1e-15),
-          trial_(Upper / 2) {}
-
-    double Trial() const { return trial_; }
-
-    // The outcome of the trial: whether its loss was too high, and its residual (not a number
-    // when it has none).
-    void Record(bool TooHigh, double Residual) {
-        const TPoint point{Scaled(trial_), Residual};
-        const bool usable = std::isfinite(Residual);
-        const bool atUpper = TooHigh == tooHighIsUpper_;
-        (atUpper ? upper_ : lower_) = trial_;
-        (atUpper ? upperEnd_ : lowerEnd_) = usable ? point : TPoint{};
-        const int side = atUpper ? 1 : -1;
-        if (usable) {
-            if (lastSide_ == side && lowerEnd_.Usable() && upperEnd_.Usable()) {
-                // Illinois: the end kept twice in a row counts half.
-                (atUpper ? lowerEnd_ : upperEnd_).Residual /= 2;
-            }
-            previous_ = last_;
-            last_ = point;
-        }
-        lastSide_ = side;
-        trial_ = Next();
-    }
-
-private:
-    struct TPoint {
-        double U = 0;
-        double Residual = std::numeric_limits<double>::quiet_NaN();
-        bool Usable() const { return std::isfinite(Residual); }
-    };
-
-    double Scaled(double x) const { return log_ ? std::log(x) : x; }
-    double Unscaled(double u) const { return log_ ? std::exp(u) : u; }
-    bool Inside(double x) const { return x > lower_ && x < upper_; }
-
-    double Next() const {
-        double u = std::numeric_limits<double>::quiet_NaN();
-        if (lowerEnd_.Usable() && upperEnd_.Usable()) {
-            // False position between the two ends.
-            const TPoint& a = lowerEnd_;
-            const TPoint& b = upperEnd_;
-            u = a.U - a.Residual * (b.U - a.U) / (b.Residual - a.Residual);
-        } else if (last_.Usable()) {
-            // A step to the root of the line through the last residual.
-            double slope = Slope(last_);
-            if (previous_.Usable() && previous_.U != last_.U) {
-                const double secant =
-                    (last_.Residual - previous_.Residual) / (last_.U - previous_.U);
-                if (secant * slope > 0 && std::isfinite(secant)) {
-                    slope = secant;
-                }
-            }
-            u = last_.U - last_.Residual / slope;
-        }
-        const double x = Unscaled(u);
-        if (Inside(x)) {
-            return x;
-        }
-        // Bisection of the scale; while the interval starts at 0, of the logarithm for every
-        // kind, from a floor far below the top.
-        if (log_ || lower_ == 0) {
-            const double lower = lower_ > 0 ? lower_ : std::min(floor_, upper_ / 2);
-            const double mid = std::sqrt(lower) * std::sqrt(upper_);
-            if (Inside(mid)) {
-                return mid;
-            }
-        }
-        return (lower_ + upper_) / 2;
-    }
-
-    // The slope of the residual at a point by the power law of the kind.
-    double Slope(const TPoint& p) const {
-        if (log_) {
-            return defaultSlope_;
-        }
-        // Length: the line through the point and no friction at no length (residual -1).
-        return (p.Residual + 1) / p.U;
-    }
-
-    const bool log_;
-    const bool tooHighIsUpper_;
-    const double defaultSlope_;
-    double lower_ = 0;
-    double upper_;
-    const double floor_;
-    double trial_;
-    TPoint lowerEnd_;
-    TPoint upperEnd_;
-    TPoint last_;
-    TPoint previous_;
-    int lastSide_ = 0;
-};
-
 // The residual of an evaluation for the trial search: friction over the loss the target leaves
 // to friction (the target less the elevation term), as its logarithm or less 1; not a number
 // when the evaluation has none to give.
@@ -442,9 +332,9 @@ double TrialResidual(const TCalculation& c, bool Carried, bool LogScale) {
     }
     const double elevation = pipe.PressureLossDueToElevationChange_Bar;
     const double friction = pipe.TotalPressureLossWithElevationChange_Bar - elevation;
-    if (IsGas(c) && std::fabs(pipe.TotalPressureLossWithoutElevationChange_Bar) <=
-                        NegligibleGasLossFraction * std::fabs(c.Pressure_bar_g +
-                                                              c.AtmosphericPressure_bar_a)) {
+    if (IsGas(c) &&
+        std::fabs(pipe.TotalPressureLossWithoutElevationChange_Bar) <=
+            NegligibleGasLossFraction * std::fabs(c.Pressure_bar_g + c.AtmosphericPressure_bar_a)) {
         // A gas loss within the rounding of the pressures follows no law of the trial value.
         return std::numeric_limits<double>::quiet_NaN();
     }
@@ -561,7 +451,10 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
     default:
         return;
     }
-    TTrialSearch search(kind, upper);
+    // The friction factor steps at the ends of its bands, the AGA transmission factor does not.
+    TTrialSearch search(kind, upper,
+                        !(IsGas(*this) && GasMethodOfCalculation == AGAIsothermalFlowEquation),
+                        PressureLoss_bar_a);
     bool converged = false;
     bool popupShown = false;
     bool carried = true;
@@ -600,7 +493,8 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
     }
 
     bool anyTrialEvaluated = false;
-    std::string failure; // the message of the last trial that could not be evaluated
+    double nearest_bar = std::numeric_limits<double>::infinity(); // closest loss to the target
+    std::string failure;           // the message of the last trial that could not be evaluated
     double trial = search.Trial(); // the middle of the interval first
     while (evaluated && count <= MaxTrialCount) {
         ++count;
@@ -626,7 +520,10 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
         const double computed_bar = Pipe.TotalPressureLossWithElevationChange_Bar;
         if (trialEvaluated) {
             anyTrialEvaluated = true;
-            if (carried && std::fabs(computed_bar - PressureLoss_bar_a) <= Accuracy) {
+            // A trial without flow is no line: its total is the marker it started with plus the
+            // gas or liquid column.
+            if (carried && Pipe.FlowType != "None" &&
+                std::fabs(computed_bar - PressureLoss_bar_a) <= Accuracy) {
                 converged = true;
                 break;
             }
@@ -640,14 +537,39 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
         // velocity), a flow or a length too large: like a gas flow the line cannot carry, it
         // needs more loss than any line gives. A trial without flow (a flow or a velocity too
         // small to count, as in a pipe too wide) has too little, whatever its gas column weighs.
-        const bool lossTooHigh =
-            !trialEvaluated ? !(Pipe.ReynoldsNumber <= LaminarReynoldsNumber)
-            : Pipe.FlowType == "None" ? false
-                                      : !carried || computed_bar > PressureLoss_bar_a;
-        search.Record(lossTooHigh,
-                      trialEvaluated
-                          ? TrialResidual(*this, carried, kind != TTrialSearch::TKind::Length)
-                          : std::numeric_limits<double>::quiet_NaN());
+        // Just above the Reynolds number where the AGA equation fails (a factor of up to about
+        // 4 Df), its factor settles too slowly for the flow it gives to match the flow asked: such
+        // a trial with less loss than the target is one of too little flow too, not a flow the
+        // line cannot carry.
+        const bool unsettledAGA =
+            trialEvaluated && !carried && IsGas(*this) &&
+            GasMethodOfCalculation == AGAIsothermalFlowEquation &&
+            Pipe.TransmissionFactor < UnsettledAGAFactorPerDragFactor * PipelineEfficiency &&
+            computed_bar < PressureLoss_bar_a;
+        const bool lossTooHigh = !trialEvaluated
+                                     ? !(Pipe.ReynoldsNumber <= LaminarReynoldsNumberLimit)
+                                 : Pipe.FlowType == "None" || unsettledAGA
+                                     ? false
+                                     : !carried || computed_bar > PressureLoss_bar_a;
+        // The search places the steps of the friction factor by the Reynolds number of a flowing
+        // trial, and follows the loss of a flowing trial whose flow the line carries.
+        constexpr double none = std::numeric_limits<double>::quiet_NaN();
+        const bool flowing =
+            trialEvaluated && Pipe.FlowType != "None" && Pipe.FlowType != "Too Large";
+        search.Record(
+            lossTooHigh,
+            trialEvaluated ? TrialResidual(*this, carried, kind != TTrialSearch::TKind::Length)
+                           : none,
+            flowing && carried ? computed_bar : none, flowing ? Pipe.ReynoldsNumber : none);
+        if (flowing && carried) {
+            nearest_bar = std::min(nearest_bar, std::fabs(computed_bar - PressureLoss_bar_a));
+        }
+        // Where no trial is left that could give the target more closely and a trial came within
+        // the accuracy of the coarsest run, that run finds it: this one ends here, without the
+        // long path. A target no run can meet keeps its full runs.
+        if (search.Exhausted() && nearest_bar <= RunAccuracies_bar.back()) {
+            break;
+        }
         if (count >= ShowPopupAfterEvaluations && !popupShown && ShowPopupCallback) {
             ShowPopupCallback(*this);
             popupShown = true;

@@ -7,6 +7,7 @@
 
 #include "foundation/qmkConstants.h"
 #include "foundation/qmkGlobals.h"
+#include "foundation/qmkStoredText.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUtils.h"
 #include "platform/qmkAnsiTextFile.h"
@@ -228,7 +229,8 @@ void TRecentFileStrings::SaveFile() const {
     lines.reserve(std::size_t(recentFileCount_) + 1);
     lines.push_back(std::to_string(recentFileCount_));
     for (int i = 1; i <= recentFileCount_; ++i) {
-        lines.push_back(recentFileList_[std::size_t(i)]);
+        // A name with a line break (which the system allows) goes quoted, to read back whole.
+        lines.push_back(EncodeLineText(recentFileList_[std::size_t(i)]));
     }
     qmk::platform::WriteAnsiTextFile(GetRecentFileStringsPath(), lines);
 }
@@ -260,7 +262,7 @@ void TRecentFileStrings::LoadFile() {
         const int count = lines.empty() ? 0 : ParseCount(lines.front(), maxNumberOfFileStrings_);
         for (int i = 1; i <= count; ++i) {
             recentFileList_[std::size_t(i)] =
-                std::size_t(i) < lines.size() ? lines[std::size_t(i)] : "";
+                std::size_t(i) < lines.size() ? DecodeLineText(lines[std::size_t(i)]) : "";
         }
         recentFileCount_ = count;
     } catch (const std::exception& error) {

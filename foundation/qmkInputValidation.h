@@ -12,8 +12,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "foundation/qmkUnits.h"
 
 // Prepends / appends spaces until `Text` has at least `Width` characters.
 void PadLeft(std::string& Text, int Width);
@@ -94,6 +97,32 @@ bool IsKeyPressFloatText(std::string_view Text, bool NegativeAllowed, int MaxPre
 // " * / : < > ? \ |) becomes the null character. It judges typed characters only: editing keys
 // such as backspace must not be passed through it.
 void BlockInvalidFileNameChar(char32_t& KeyChar);
+
+// The physical limits of the fluid properties and gas conditions a user enters, each value in
+// its base unit. Every window that takes one refuses a value outside its limit, and a calculation
+// is not solved with one, whatever file it came from.
+enum TPhysicalLimit : std::uint8_t {
+    LimitTemperature_K,             // above absolute zero
+    LimitAbsolutePressure_bar_a,    // above absolute zero
+    LimitDensity_kgs_m3,            // above 0
+    LimitViscosity,                 // above 0, centipoise or centistokes
+    LimitPipelineEfficiency,        // above 0, at most 1 (the drag factor too)
+    LimitZCompressibilityFactor,    // above 0, at most 1.9
+    LimitAtmosphericPressure_bar_a, // 0.3 to 1.2, each bound within 1e-10
+};
+
+// Whether Value lies within the limit; a value that is not a number never does.
+bool IsWithinPhysicalLimit(TPhysicalLimit Limit, double Value);
+
+// The sentence that names the field and its limit, translated, without a final point: Field
+// (translated by the caller, "The temperature") followed by "must be above absolute zero
+// (-273.15 °C)", "must be greater than 0", "must be greater than 0 and less than or equal to 1.0"
+// or "must be in the range 0.3 bar.a to 1.2 bar.a". The bounds of the temperature and pressures
+// are shown in Unit, a gauge pressure with AtmosphericPressure_bar_a (in their base units when
+// no unit is given).
+std::string PhysicalLimitSentence(TPhysicalLimit Limit, const std::string& Field,
+                                  std::optional<TUnit> Unit = std::nullopt,
+                                  double AtmosphericPressure_bar_a = 1.01325);
 
 // `Text` without any space.
 std::string RemoveSpaces(std::string_view Text);

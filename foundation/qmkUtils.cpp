@@ -439,7 +439,7 @@ bool IsFolderWritable(const std::string& Folder, std::string* Reason) {
             return fail(ENOTDIR);
         }
         return ::faccessat(AT_FDCWD, probe.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? true
-                                                                                   : fail(errno);
+                                                                                  : fail(errno);
     }
     int error = 0;
     const std::string content = "Quenmark\n";
@@ -490,6 +490,53 @@ std::string KeepFileAside(const std::string& File) {
             std::rename(File.c_str(), target.c_str()) == 0) {
             return target;
         }
+    }
+    return {};
+}
+
+std::string KeepFileCopyAside(const std::string& File) {
+    // The bytes as they are (the text layer's reader would decode them).
+    std::string content;
+    std::FILE* in = std::fopen(File.c_str(), "rb");
+    if (in == nullptr) {
+        return {};
+    }
+    char buffer[64 * 1024];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+        content.append(buffer, got);
+    }
+    const bool read = std::ferror(in) == 0;
+    std::fclose(in);
+    if (!read) {
+        return {};
+    }
+    constexpr int Tries = 1000;
+    for (int n = 1; n <= Tries; ++n) {
+        const std::string target =
+            File + (n == 1 ? std::string() : "." + std::to_string(n)) + ".unreadable";
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return {};
+        }
+        bool ok = true;
+        for (std::size_t done = 0; ok && done < content.size();) {
+            const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            ok = written > 0;
+            done += ok ? static_cast<std::size_t>(written) : 0;
+        }
+        ok = ok && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        if (!ok) {
+            ::unlink(target.c_str());
+            return {};
+        }
+        return target;
     }
     return {};
 }

@@ -98,6 +98,10 @@ std::string GetAutoSaveFileName(TEnumCalculations Calculation);
 // ("<File>.2.unreadable" ...), never over an existing file. The new name, or empty when it could
 // not be moved.
 std::string KeepFileAside(const std::string& File);
+// Keeps a copy of a file that could not be read whole under the first free name that
+// KeepFileAside would choose, never over an existing file, flushed to disk; the file itself
+// stays. The copy's name, or empty when no copy could be made (nothing is left behind then).
+std::string KeepFileCopyAside(const std::string& File);
 // Creates the folder (one level) when it does not exist; a failure is ignored.
 void CreateFolderIfMissing(const std::string& Folder);
 // Deletes every file directly in an existing folder (not in sub-folders); failures ignored.

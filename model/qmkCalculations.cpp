@@ -822,10 +822,10 @@ double CalcFrictionFactorHaaland(double ReynoldsNumber, double InnerDiameter_m,
     if (ReynoldsNumber <= 0) {
         return 0.0;
     }
-    if (ReynoldsNumber <= 2300) {
+    if (ReynoldsNumber <= LaminarReynoldsNumberLimit) {
         return 64.0 / ReynoldsNumber;
     }
-    if (ReynoldsNumber < 3500) {
+    if (ReynoldsNumber < CriticalReynoldsNumberLimit) {
         return (ReynoldsNumber - 1500.0) / 30000.0;
     }
     // Haaland: 1/sqrt(f) = -1.8 log10((e/D / 3.7)^1.11 + 6.9 / Re). A smooth pipe takes 1e-7
@@ -847,10 +847,10 @@ double CalcFrictionFactorDarcy(double ReynoldsNumber, double InnerDiameter_m,
     if (ReynoldsNumber <= 0) {
         return 0.0;
     }
-    if (ReynoldsNumber <= 2300) {
+    if (ReynoldsNumber <= LaminarReynoldsNumberLimit) {
         return 64.0 / ReynoldsNumber; // laminar, Hagen-Poiseuille
     }
-    if (ReynoldsNumber <= 3500) {
+    if (ReynoldsNumber <= CriticalReynoldsNumberLimit) {
         return (ReynoldsNumber - 1500.0) / 30000.0; // critical zone, a linear bridge
     }
     // Colebrook, 1/sqrt(f) = 1.14 - 2 log10(e/D + 9.35 / (Re sqrt(f))), solved for s = sqrt(f)
@@ -876,10 +876,10 @@ double CalcFrictionFactorDarcy(double ReynoldsNumber, double InnerDiameter_m,
 }
 
 std::string GetFlowRegimeString(double ReynoldsNumber) {
-    if (ReynoldsNumber <= 2300) {
+    if (ReynoldsNumber <= LaminarReynoldsNumberLimit) {
         return "Laminar";
     }
-    if (ReynoldsNumber < 3500) {
+    if (ReynoldsNumber < CriticalReynoldsNumberLimit) {
         return "Critical";
     }
     return "Turbulent";

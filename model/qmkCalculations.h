@@ -96,6 +96,14 @@ double CalcHydraulicPowerKw(double Head_mHd_Fluid, double Density_kgs_m3, double
 double CalcReynoldsNumber(double Velocity_ms, double InnerDiameter_m, double Viscosity_cP,
                           double Density_kgs_m3, double CompressedFlowFactor);
 
+// The ends of the friction factor's bands: laminar up to and including the first, the critical
+// bridge above it up to and including the second (the flow regime's text calls the second
+// "Turbulent" already), Colebrook above. The Darcy friction factor steps at both: down from
+// 64/2300 = 0.0278 to 0.0267 at the first, and from 0.0667 down to the Colebrook value at the
+// second.
+inline constexpr double LaminarReynoldsNumberLimit = 2300.0;
+inline constexpr double CriticalReynoldsNumberLimit = 3500.0;
+
 // Darcy friction factor: 0 for Re <= 0, 64/Re up to 2300, (Re - 1500)/30000 up to 3500, and
 // above that Colebrook solved by the secant method from Haaland's value.
 double CalcFrictionFactorDarcy(double ReynoldsNumber, double InnerDiameter_m,

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "foundation/qmkClassFileStreamer.h"
 #include "foundation/qmkInputValidation.h"
+#include "foundation/qmkStoredText.h"
 #include "foundation/qmkUnits.h"
 #include "platform/qmkLocale.h"
 
@@ -195,11 +197,15 @@ void TFitting::Load(std::istream& TheFileStream) {
 }
 
 std::string TFitting::GetTextLine() const {
-    for (const std::string* text :
-         {&PartTypeStr, &MetricDiameter, &ImperialDiameter, &Description}) {
-        if (text->find(Separator) != std::string::npos) {
-            throw EFittingClass("TFitting.SaveToText Failed: A text holds the field separator " +
-                                std::string(Separator));
+    const std::pair<const std::string*, const char*> texts[] = {
+        {&PartTypeStr, "part type"},
+        {&MetricDiameter, "metric size"},
+        {&ImperialDiameter, "imperial size"},
+        {&Description, "description"}};
+    for (const auto& [text, name] : texts) {
+        if (const TStoredTextCheck check = CheckDatabaseFieldText(*text); check.Refused()) {
+            throw EFittingClass(
+                StoredTextRefusal(std::string("TFitting.SaveToText Failed: The ") + name, check));
         }
     }
     if (!std::isfinite(KValue)) {
@@ -229,6 +235,12 @@ void TFitting::SetFromTextLine(const std::string& Line) {
     if (!ParseInteger(fields[0], read.MetricSize) || !ParseInteger(fields[1], read.ImageIndex) ||
         !ParseKValue(rest, read.KValue)) {
         throw EFittingClass(FormatErrorMessage);
+    }
+    // A text the writer would refuse (a NUL, bytes that are no text) is no fitting line either.
+    for (std::size_t i = 2; i < fields.size(); ++i) {
+        if (CheckDatabaseFieldText(fields[i]).Refused()) {
+            throw EFittingClass(FormatErrorMessage);
+        }
     }
     read.PartTypeStr = fields[2];
     read.MetricDiameter = fields[3];

@@ -74,12 +74,14 @@ public:
     void Load(std::istream& TheFileStream);
 
     // The text line (without line end). Raises EFittingClass "TFitting.SaveToText Failed: ..."
-    // for a fitting that cannot be written so that it reads back: a text holding "~|~" or a K
+    // for a fitting that cannot be written so that it reads back: a text that
+    // CheckDatabaseFieldText refuses (the message names the field and the character) or a K
     // value that is not a finite number.
     std::string GetTextLine() const;
     // Sets the fitting from a text line. Fields are taken as they stand; the two integers and K
     // may have blanks around them; K may use "," or "." as decimal separator. A line that does
-    // not have seven fields with integers and a finite K raises EFittingClass
+    // not have seven fields with integers and a finite K, or whose texts the writer would refuse
+    // (CheckDatabaseFieldText: a NUL, bytes that are no text), raises EFittingClass
     // "TFitting.LoadFromText Failed: String format may not be correct" and leaves the fitting
     // unchanged.
     void SetFromTextLine(const std::string& Line);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "model/qmkClassFitting.h"
+#include "model/qmkDamagedFile.h"
 #include "platform/qmkAnsiTextFile.h"
 #include "platform/qmkException.h"
 
@@ -140,6 +141,9 @@ public:
                                            int The_SizeIndex) const;
     // The highest id with exactly this part type and metric size; -1 when none.
     int FindFittingReference(const std::string& The_PartType, int The_SizeIndex) const;
+    // The highest id of an entry of this metric size whose description is Description, letter
+    // case (Unicode simple case folding) and blanks at either end aside; -1 when none.
+    int FindSameDescription(int The_SizeIndex, const std::string& Description) const;
 
     // Sorts the entries by the columns of the database grid (SortCol 0, 3, 4, 5, 6, 7, 8; any
     // other sorts by size, symbol id and description); SortCol 8 puts entry fittings first,
@@ -170,10 +174,17 @@ public:
     bool LoadFromTextWithoutQuantity(qmk::platform::AnsiTextReader& F);
     // The same for the user fitting lines, appended after the entries (FittingFileUser);
     // "Code -01u: Error on line number <n>". Keeps the marks of the earlier reads.
-    bool LoadUserFittings_FromTextWithoutQuantity(qmk::platform::AnsiTextReader& F);
+    // With BadLines, nothing is raised: every line that can be read is appended, and a line
+    // that cannot goes to BadLines with its number in the file; a file not read completely does not
+    // mark the set then (the caller keeps such a file, qmkDamagedFile.h). Returns true when every
+    // line was read.
+    bool LoadUserFittings_FromTextWithoutQuantity(
+        qmk::platform::AnsiTextReader& F,
+        std::vector<TDamagedFileNote::TBadLine>* BadLines = nullptr);
     // Write the line of every standard (resp. user) entry in slot order. Raise EFittingClass
     // "Code -03: Could not save file." (resp. "Code -03u: ...") writing nothing when an entry
-    // cannot be written or the set's read failed or was truncated.
+    // cannot be written (followed by two CR and the entry's reason) or the set's read failed
+    // or was truncated.
     void SaveToTextWithoutQuantity(qmk::platform::AnsiTextWriter& F) const;
     void SaveUserFittings_ToTextWithoutQuantity(qmk::platform::AnsiTextWriter& F) const;
 
@@ -187,7 +198,8 @@ private:
     TFittingData& Entry(int TheFittingId, const char* Operation);
     const TFittingData& Entry(int TheFittingId, const char* Operation) const;
     bool ReadLines(qmk::platform::AnsiTextReader& F, TFittingFileType FileType,
-                   const char* ErrorCode, bool FromFirstSlot);
+                   const char* ErrorCode, bool FromFirstSlot,
+                   std::vector<TDamagedFileNote::TBadLine>* BadLines = nullptr);
     void WriteLines(qmk::platform::AnsiTextWriter& F, TFittingFileType FileType,
                     const char* ErrorMessage) const;
     void RemoveIf(TFittingPosition Position);

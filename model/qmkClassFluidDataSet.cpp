@@ -11,6 +11,7 @@
 #include "foundation/qmkConstants.h"
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkInputValidation.h"
+#include "foundation/qmkStoredText.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUtils.h"
 #include "model/qmkCalculations.h"
@@ -64,16 +65,22 @@ constexpr std::array<FileKindTexts, 5> FileKinds = {{
     {false, false, "", "Code -02: File too large - Read past max number of Fluid entries."},
 }};
 
-// A fluid name or formula that would break its line: one that holds the separator, or ends with
-// "~|", which with the separator after it reads as a separator one character early.
-bool BreaksFluidLine(std::string_view text) {
-    return text.find(FieldSeparator) != std::string_view::npos ||
-           (text.size() >= 2 && text.substr(text.size() - 2) == "~|");
+bool IsBlankText(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-std::string FieldRefusal(const char* operation, const std::string& name) {
-    return std::string(operation) + " Failed: The name and formula of fluid \"" + name +
-           "\" may not contain \"~|~\" nor end with \"~|\"";
+// The refusal of a fluid whose name or formula its line could not give back
+// (CheckDatabaseFieldText); empty when both can be written.
+std::string FieldRefusal(const char* operation, const TFluid& fluid) {
+    for (const auto& [text, what] :
+         {std::pair{&fluid.name, "name"}, std::pair{&fluid.chemicalFormula, "formula"}}) {
+        if (const TStoredTextCheck check = CheckDatabaseFieldText(*text); check.Refused()) {
+            return StoredTextRefusal(std::string(operation) + " Failed: The " + what +
+                                         " of fluid \"" + ShownText(fluid.name) + "\"",
+                                     check);
+        }
+    }
+    return {};
 }
 
 // The value in fixed notation with at least MinDecimals decimals and, beyond those, as many as
@@ -174,6 +181,11 @@ bool ParseLine(std::string_view line, ParsedLine& parsed) {
     if (kind.empty()) {
         return false;
     }
+    // A text the writer would refuse (a NUL, bytes that are no text) is no fluid line either.
+    if (CheckDatabaseFieldText(fields[0]).Refused() ||
+        CheckDatabaseFieldText(fields[1]).Refused()) {
+        return false;
+    }
     parsed.name = std::string(fields[0]);
     parsed.formula = std::string(fields[1]);
     for (int i = 0; i < 5; ++i) {
@@ -195,7 +207,7 @@ TFluidDataSet::TFluidDataSet(int FluidDataSetSize)
 void TFluidDataSet::ClearFluidDataArray() {
     ClearSlots(1, MaxFluidCount_);
     FluidCount_ = 0;
-    ReadIncomplete_ = false;
+    ReadIncomplete_ = {false, false};
 }
 
 void TFluidDataSet::ClearSlots(int First, int Last) {
@@ -243,9 +255,10 @@ int TFluidDataSet::AddFluidDataRec(const TFluidDataRec& The_FluidDataRec) {
     if (FluidCount_ >= MaxFluidCount_) {
         throw EFluidDataSetClass(SetFullError);
     }
-    const TFluid& fluid = The_FluidDataRec.Fluid;
-    if (BreaksFluidLine(fluid.name) || BreaksFluidLine(fluid.chemicalFormula)) {
-        throw EFluidDataSetClass(FieldRefusal("TFluidDataSet.AddFluidData", fluid.name));
+    if (const std::string refusal =
+            FieldRefusal("TFluidDataSet.AddFluidData", The_FluidDataRec.Fluid);
+        !refusal.empty()) {
+        throw EFluidDataSetClass(refusal);
     }
     CopyFluidDataRec(FluidCount_ + 1, The_FluidDataRec);
     return ++FluidCount_;
@@ -265,6 +278,23 @@ void TFluidDataSet::RemoveFluidDataRec(int TheFluidDataId) {
 int TFluidDataSet::FindEntryNameId(const std::string& s) const {
     for (int id = FluidCount_; id >= 1; --id) {
         if (FluidDataArray[std::size_t(id)].Fluid.name == s) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+int TFluidDataSet::FindSameFluid(const TFluid& TheFluid) const {
+    constexpr double Tolerance = 1e-5;
+    const auto lower = [](const std::string& text) {
+        return qmk::platform::FoldedCodePoints(text);
+    };
+    const std::u32string name = lower(TheFluid.name);
+    for (int id = FluidCount_; id >= 1; --id) {
+        const TFluid& fluid = FluidDataArray[std::size_t(id)].Fluid;
+        if (std::fabs(fluid.degrees_K - TheFluid.degrees_K) <= Tolerance &&
+            std::fabs(fluid.pressure_bar_g - TheFluid.pressure_bar_g) <= Tolerance &&
+            lower(fluid.name) == name) {
             return id;
         }
     }
@@ -318,8 +348,9 @@ void TFluidDataSet::SortFluidDataSet(bool AscDec) {
 }
 
 std::string TFluidDataSet::GetStringFromFluid(const TFluid& TheFluid) {
-    if (BreaksFluidLine(TheFluid.name) || BreaksFluidLine(TheFluid.chemicalFormula)) {
-        throw EFluidDataSetClass(FieldRefusal("TFluidDataSet.GetStringFromFluid", TheFluid.name));
+    if (const std::string refusal = FieldRefusal("TFluidDataSet.GetStringFromFluid", TheFluid);
+        !refusal.empty()) {
+        throw EFluidDataSetClass(refusal);
     }
     const double x =
         TheFluid.FluidIsGas ? TheFluid.specificHeatRatio : TheFluid.vapourPressure_bar_a * 100.0;
@@ -370,7 +401,7 @@ void TFluidDataSet::SetFluidFromString(const std::string& Line, TFluidDataRec& T
 
 void TFluidDataSet::SaveToText(qmk::platform::AnsiTextWriter& F, FileKind Kind) const {
     const FileKindTexts& kind = FileKinds[std::size_t(Kind)];
-    if (ReadIncomplete_) {
+    if (ReadIncomplete_[kind.User]) {
         throw EFluidDataSetClass(std::string(kind.SaveError) + "\r\r" + ReadIncompleteReason);
     }
     std::vector<std::string> lines;
@@ -405,18 +436,20 @@ void TFluidDataSet::SaveToText_UserGasesDataSet(qmk::platform::AnsiTextWriter& F
     SaveToText(F, FileKind::UserGases);
 }
 
-void TFluidDataSet::LoadFromText(qmk::platform::AnsiTextReader& F, FileKind Kind) {
+void TFluidDataSet::LoadFromText(qmk::platform::AnsiTextReader& F, FileKind Kind,
+                                 std::vector<TDamagedFileNote::TBadLine>* BadLines) {
     const FileKindTexts& kind = FileKinds[std::size_t(Kind)];
+    bool& incomplete = ReadIncomplete_[kind.User];
     int slot = FluidCount_ + 1;
     int lineNumber = 0;
     std::string line;
-    if (!F.IsComplete()) {
-        ReadIncomplete_ = true;
+    if (!F.IsComplete() && BadLines == nullptr) {
+        incomplete = true;
     }
     while (!F.AtEnd()) {
         if (slot > MaxFluidCount_) {
             ClearSlots(FluidCount_ + 1, MaxFluidCount_);
-            ReadIncomplete_ = true;
+            incomplete = true;
             MessageDlg(Translate(kind.TooLarge), mtError, {mbAbort}, mbAbort, IgnoreDialogResult);
             return;
         }
@@ -431,8 +464,15 @@ void TFluidDataSet::LoadFromText(qmk::platform::AnsiTextReader& F, FileKind Kind
                 rec.Is_UserFluidData = kind.User;
             }
         } catch (const EFluidDataSetClass&) {
+            if (BadLines != nullptr) {
+                ClearSlots(slot, slot);
+                if (!IsBlankText(line)) {
+                    BadLines->push_back({F.LineNumber(), line});
+                }
+                continue; // the slot takes the next line
+            }
             ClearSlots(FluidCount_ + 1, slot);
-            ReadIncomplete_ = true;
+            incomplete = true;
             throw EFluidDataSetClass(LineErrorPrefix + std::to_string(lineNumber));
         }
         ++slot;
@@ -487,26 +527,35 @@ void TFluidDataSet::LoadFromText_V639FluidsDataSet(qmk::platform::AnsiTextReader
     LoadFromText(F, FileKind::V639);
 }
 
-bool TFluidDataSet::LoadFluidDataFile(const std::string& FileName, TFileHeader& TheFileHeader) {
+bool TFluidDataSet::LoadFluidDataFile(const std::string& FileName, TFileHeader& TheFileHeader,
+                                      TDamagedFileNote* Damage) {
     std::error_code ec;
     if (!fs::exists(FileName, ec)) {
         return false;
     }
+    const std::string extension = fs::path(FileName).extension().string();
+    const bool user =
+        extension == FluidUserDataFileExtensions[0] || extension == FluidUserDataFileExtensions[1];
+    std::vector<TDamagedFileNote::TBadLine>* badLines =
+        Damage != nullptr ? &Damage->BadLines : nullptr;
     try {
         auto reader = qmk::platform::AnsiTextReader::Open(FileName);
         TheFileHeader.LoadFromText(reader);
-        const std::string extension = fs::path(FileName).extension().string();
         if (extension == FluidDataFileExtensions[0]) {
-            LoadFromText_LiquidsDataSet(reader);
+            LoadFromText(reader, FileKind::StandardLiquids, badLines);
         } else if (extension == FluidUserDataFileExtensions[0]) {
-            LoadFromText_UserLiquidsDataSet(reader);
+            LoadFromText(reader, FileKind::UserLiquids, badLines);
         } else if (extension == FluidDataFileExtensions[1]) {
-            LoadFromText_GasesDataSet(reader);
+            LoadFromText(reader, FileKind::StandardGases, badLines);
         } else if (extension == FluidUserDataFileExtensions[1]) {
-            LoadFromText_UserGasesDataSet(reader);
+            LoadFromText(reader, FileKind::UserGases, badLines);
+        }
+        if (Damage != nullptr) {
+            Damage->File = FileName;
+            Damage->NotText = !reader.IsComplete();
         }
     } catch (...) {
-        ReadIncomplete_ = true;
+        ReadIncomplete_[user] = true;
         throw;
     }
     return true;

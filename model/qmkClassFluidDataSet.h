@@ -26,12 +26,14 @@
 // fluids it could not read.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "foundation/qmkFileHeader.h"
 #include "foundation/qmkUnits.h"
 #include "model/qmkClassFluid.h"
+#include "model/qmkDamagedFile.h"
 #include "platform/qmkAnsiTextFile.h"
 #include "platform/qmkException.h"
 
@@ -54,9 +56,13 @@ public:
 
     int FluidCount() const { return FluidCount_; }
     int MaxFluidCount() const { return MaxFluidCount_; }
-    // True once a reading failed or was cut short, until ClearFluidDataArray: database files
-    // are then never written from this set.
-    bool IsReadIncomplete() const { return ReadIncomplete_; }
+    // True once a reading of a standard (resp. user) file failed or was cut short, until
+    // ClearFluidDataArray: files of that kind are then never written from this set.
+    bool IsReadIncomplete(bool User) const { return ReadIncomplete_[User]; }
+    // Either kind.
+    bool IsReadIncomplete() const { return ReadIncomplete_[0] || ReadIncomplete_[1]; }
+    // Marks the standard (resp. user) file as not read whole: it is never written then.
+    void MarkReadIncomplete(bool User) { ReadIncomplete_[User] = true; }
 
     // Every slot water and standard; the set is empty and may be read again.
     void ClearFluidDataArray();
@@ -87,15 +93,21 @@ public:
     int FindEntryNameIDAndTemperaturePressure(const std::string& s, double temperature_deg_K,
                                               double pressure_bar_g, bool IsUserFluid) const;
 
+    // The highest entry that is the same fluid as TheFluid for its user: the same name, letter
+    // case aside (Unicode simple case folding), at the same temperature and pressure (within 1e-5 K
+    // and 1e-5 bar, what the grid shows); -1 when none. Fluids of one name at other conditions are
+    // not the same.
+    int FindSameFluid(const TFluid& TheFluid) const;
+
     // Sorts the entries for the fluid manager's grid: liquids before gases, then by name
     // (UTF-16 code units, capitals before small letters), then by temperature and pressure as
     // 3-decimal texts padded to 16 characters (so 300 K before 1000 K). AscDec false gives
     // exactly the reverse order. Fluids and marks move together.
     void SortFluidDataSet(bool AscDec);
 
-    // The fluid line of TheFluid, without line end. A name or formula that contains "~|~" or
-    // ends with "~|", or a number that is not finite, would make a line that cannot be read
-    // back: EFluidDataSetClass with a message saying so.
+    // The fluid line of TheFluid, without line end. A name or formula that
+    // CheckDatabaseFieldText refuses, or a number that is not finite, would make a line that
+    // cannot be read back: EFluidDataSetClass with a message saying so.
     static std::string GetStringFromFluid(const TFluid& TheFluid);
     // Sets the record's fluid from a fluid line: kind from the last character ("0" liquid, any
     // other a gas), name, formula, temperature, pressure, density, centipoise and X;
@@ -132,7 +144,12 @@ public:
     // Returns false, reading nothing, when the file does not exist. Failures raise as the
     // loaders do; a file that cannot be opened raises qmk::platform::EInputOutputError and a bad
     // header line EFileHeaderClass.
-    bool LoadFluidDataFile(const std::string& FileName, TFileHeader& TheFileHeader);
+    // With Damage, a line that cannot be read raises nothing: it goes to Damage->BadLines with its
+    // number in the file and every other line is read; Damage->File and NotText tell the file and
+    // whether it was text throughout, and such a file does not mark the set (the caller keeps it,
+    // qmkDamagedFile.h).
+    bool LoadFluidDataFile(const std::string& FileName, TFileHeader& TheFileHeader,
+                           TDamagedFileNote* Damage = nullptr);
     // Rewrites the standard or user file of one kind (GetFluidDataFilename when FileName is
     // empty): the header line with version "1.03", then that kind's entries, written through
     // safe replacement so that a failure leaves the old file whole. A failure raises
@@ -149,7 +166,8 @@ private:
     static void SetFluidFromV639String(const std::string& Line, TFluidDataRec& TheFluidDataRec);
     void CheckId(int TheFluidDataId, const char* Operation) const;
     void SaveToText(qmk::platform::AnsiTextWriter& F, FileKind Kind) const;
-    void LoadFromText(qmk::platform::AnsiTextReader& F, FileKind Kind);
+    void LoadFromText(qmk::platform::AnsiTextReader& F, FileKind Kind,
+                      std::vector<TDamagedFileNote::TBadLine>* BadLines = nullptr);
     // Puts slots First to Last back to water and standard.
     void ClearSlots(int First, int Last);
 
@@ -157,5 +175,5 @@ private:
     std::vector<TFluidDataRec> FluidDataArray;
     int FluidCount_ = 0;
     int MaxFluidCount_ = 0;
-    bool ReadIncomplete_ = false;
+    std::array<bool, 2> ReadIncomplete_{}; // standard, user
 };

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <utility>
 
 #include "foundation/qmkClassFileStreamer.h"
 #include "foundation/qmkInputValidation.h"
+#include "foundation/qmkStoredText.h"
 #include "foundation/qmkTranslate.h"
 #include "model/qmkCalculations.h"
 #include "model/qmkClassComponentPressure.h"
@@ -40,8 +42,9 @@ bool IsEquivalentLengthType(TPressureType type) {
 // The conversions of a head and a pressure, raising where ConvertPressure raises.
 double HeadToBar(double Head_mHd, double Density_kgs_m3) {
     const double bar = HeadOfFluidToBar(Head_mHd, Density_kgs_m3);
-    return !std::isnan(bar) ? bar
-                            : ConvertPressure(unt_m_hd_fluid, unt_Bar_G, Head_mHd, 0, Density_kgs_m3);
+    return !std::isnan(bar)
+               ? bar
+               : ConvertPressure(unt_m_hd_fluid, unt_Bar_G, Head_mHd, 0, Density_kgs_m3);
 }
 
 double BarToHead(double Pressure_bar, double Density_kgs_m3) {
@@ -490,8 +493,8 @@ void TPipe::CalcPipeInfo(const TFluid& The_Fluid, TUnit CurrentUnitOfLength,
             const double loss = GasFrictionLoss_Bar(
                 {static_cast<double>(TheMethodOfCalculationCompressible),
                  static_cast<double>(ZCompressibilityModel), GasModel_Std_Temp_degrees_k,
-                 GasModel_Std_Pressure_Pa_a, PipelineEfficiencyE, Pin, m, Atmosphere_Bar_a, Lext,
-                 D, e, FrictionFactor, rho, Pref, T, mu,
+                 GasModel_Std_Pressure_Pa_a, PipelineEfficiencyE, Pin, m, Atmosphere_Bar_a, Lext, D,
+                 e, FrictionFactor, rho, Pref, T, mu,
                  ZCompressibilityModel == CustomZModel ? z : 0.0});
             const double extendedLoss = BarToHead(loss, rho);
             PipeFrictionLoss_mHd_Fluid = extendedLoss;
@@ -866,11 +869,15 @@ void TPipe::Load(std::istream& s, const std::string& FileVersion) {
 // ---- Diameter lines -----------------------------------------------------------------------------
 
 void TPipe::SaveDiameterDataToText(qmk::platform::AnsiTextWriter& F) const {
-    for (const std::string* text : {&Material, &ScheduleClass, &NominalDiameterMetricString,
-                                    &NominalDiameterImperialString}) {
-        if (text->find(Separator) != std::string::npos) {
-            throw EPipeClass("TPipe.SaveDiameterDataToText Failed: A text holds the field "
-                             "separator ~|~");
+    const std::pair<const std::string*, const char*> texts[] = {
+        {&Material, "material"},
+        {&ScheduleClass, "schedule"},
+        {&NominalDiameterMetricString, "metric size"},
+        {&NominalDiameterImperialString, "imperial size"}};
+    for (const auto& [text, name] : texts) {
+        if (const TStoredTextCheck check = CheckDatabaseFieldText(*text); check.Refused()) {
+            throw EPipeClass(StoredTextRefusal(
+                std::string("TPipe.SaveDiameterDataToText Failed: The ") + name, check));
         }
     }
     const std::string fields[] = {
@@ -908,7 +915,12 @@ void TPipe::LoadDiameterDataFromText(qmk::platform::AnsiTextReader& F, const std
         ParseDiameterReal(roughness, roughness_in) && ParseDiameterInteger(nominal, nominalSize) &&
         ParseDiameterReal(wall, wall_in) && ParseDiameterReal(outer, outer_in) &&
         ParseDiameterReal(rest, weight_lb_ft);
-    if (!read) {
+    // A text the writer would refuse (a NUL, bytes that are no text) is no diameter line either.
+    bool texts = read;
+    for (const std::string_view text : {material, schedule, metricText, imperialText}) {
+        texts = texts && !CheckDatabaseFieldText(text).Refused();
+    }
+    if (!texts) {
         Clear();
         return;
     }

@@ -226,10 +226,12 @@ public:
     void Save(std::ostream& TheFileStream, const std::string& FileVersion) const;
     void Load(std::istream& TheFileStream, const std::string& FileVersion);
 
-    // One diameter line. The writer raises EPipeClass for a text holding "~|~" and what the
+    // One diameter line. The writer raises EPipeClass for a text that CheckDatabaseFieldText
+    // refuses (the message names the field and the character) and what the
     // conversions raise for values that are not finite. The reader takes the file's version:
     // before "1.05" the line has no metric size text and it becomes the size followed by
-    // " mm". A line that cannot be read clears the pipe and leaves Success false.
+    // " mm". A line that cannot be read, or whose texts the writer would refuse (a NUL, bytes
+    // that are no text), clears the pipe and leaves Success false.
     void SaveDiameterDataToText(qmk::platform::AnsiTextWriter& F) const;
     void LoadDiameterDataFromText(qmk::platform::AnsiTextReader& F, const std::string& ThePath,
                                   const std::string& TheVersion, bool& Success);

@@ -64,6 +64,7 @@ void TPipeDiameterSet::Clear() {
     PipeCount_ = 0;
     ReadIncomplete_ = false;
     MalformedLineCount_ = 0;
+    MalformedLines_.clear();
 }
 
 TPipe& TPipeDiameterSet::GetPipeDiameterData(int ThePipeDiameterDataId) {
@@ -162,8 +163,8 @@ void TPipeDiameterSet::WriteLines(qmk::platform::AnsiTextWriter& F, TPipeFileTyp
                 slot.Pipe.SaveDiameterDataToText(lines);
             }
         }
-    } catch (const std::exception&) {
-        throw EPipeDiameterSetClass(ErrorMessage);
+    } catch (const std::exception& e) {
+        throw EPipeDiameterSetClass(std::string(ErrorMessage) + "\r\r" + e.what());
     }
     for (const std::string& line : lines.Lines()) {
         F.WriteLine(line);
@@ -192,6 +193,7 @@ bool TPipeDiameterSet::ReadLineInto(qmk::platform::AnsiTextReader& F, int Id,
     if (!parsed) {
         ++MalformedLineCount_;
         ReadIncomplete_ = true;
+        MalformedLines_.push_back({F.LineNumber(), F.Lines()[F.LineNumber() - 1]});
     }
     return parsed;
 }

@@ -24,9 +24,11 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "foundation/qmkConstants.h"
 #include "model/qmkClassPipe.h"
+#include "model/qmkDamagedFile.h"
 #include "platform/qmkAnsiTextFile.h"
 #include "platform/qmkException.h"
 
@@ -93,7 +95,8 @@ public:
     // Write, in slot order, the diameter line of every entry marked PipeFileOrvenda (resp.
     // PipeFileUser) to a file whose header line the caller has written. Nothing is written and
     // EPipeDiameterSetClass "Code -03: Could not save file." (resp. "Code -03a: ...") is raised
-    // when a line cannot be written or the set's read was incomplete.
+    // when a line cannot be written (followed by two CR and the line's reason) or the set's
+    // read was incomplete.
     void SaveToText_DiameterData(qmk::platform::AnsiTextWriter& F) const;
     void SaveUserPipes_DiameterData_ToText(qmk::platform::AnsiTextWriter& F) const;
 
@@ -123,6 +126,10 @@ public:
     bool IsReadIncomplete() const { return ReadIncomplete_; }
     // Lines skipped since the last Clear because they could not be parsed.
     int MalformedLineCount() const { return MalformedLineCount_; }
+    // Those lines, with their numbers in their files.
+    const std::vector<TDamagedFileNote::TBadLine>& MalformedLines() const {
+        return MalformedLines_;
+    }
 
 private:
     TPipeData& Slot(int Id) const;
@@ -143,4 +150,5 @@ private:
     mutable int Dirty_ = 0;
     bool ReadIncomplete_ = false;
     int MalformedLineCount_ = 0;
+    std::vector<TDamagedFileNote::TBadLine> MalformedLines_;
 };

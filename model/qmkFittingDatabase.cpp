@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "foundation/qmkFileHeader.h"
 #include "foundation/qmkGlobals.h"
@@ -40,12 +41,22 @@ void TFittingDatabase::LoadFittingData() {
 
         const fs::path userFile = FittingsFile(UserFittingsFileExt);
         std::error_code ec;
+        bool userFileRead = true;
         if (fs::exists(userFile, ec)) {
             qmk::platform::AnsiTextReader user = qmk::platform::AnsiTextReader::Open(userFile);
             header.LoadFromText(user);
-            DatabaseSet_.LoadUserFittings_FromTextWithoutQuantity(user);
+            // Every fitting that can be read; a file that cannot be read whole is kept aside and
+            // rewritten with them (qmkDamagedFile.h).
+            TDamagedFileNote note;
+            note.File = userFile.string();
+            DatabaseSet_.LoadUserFittings_FromTextWithoutQuantity(user, &note.BadLines);
+            note.NotText = !user.IsComplete();
+            if (note.IsDamaged()) {
+                userFileRead = KeepDamagedFileAsideAndRewrite(note, [this] { WriteUserFile(); });
+                DamagedFileMessages_.push_back(DamagedFileMessage(note));
+            }
         }
-        UserFileRead_ = true;
+        UserFileRead_ = userFileRead;
         Loaded_ = DatabaseSet_.FittingCount() > 0;
         if (!Loaded_) {
             Failure_ = "No fitting was found in \"" +
@@ -65,17 +76,25 @@ void TFittingDatabase::SaveUserFittings_ToText() const {
             // Its fittings were never read: writing would lose them.
             throw std::runtime_error("the user fittings file was not loaded");
         }
-        TFileHeader header;
-        header.SetData(UserFittingsFileVersion, "", "", false);
-        qmk::platform::AnsiTextWriter writer;
-        header.SaveToText(writer);
-        DatabaseSet_.SaveUserFittings_ToTextWithoutQuantity(writer);
-        writer.Save(userFile);
+        WriteUserFile();
     } catch (const std::exception& e) {
         // The reason follows: which file, and what the system or the set refused.
         MessageDlg(Translate("Failed to save fitting") + "." + "\r\r" + e.what(), mtInformation,
                    {mbOK}, mbOK, IgnoreDialogResult);
     }
+}
+
+void TFittingDatabase::WriteUserFile() const {
+    TFileHeader header;
+    header.SetData(UserFittingsFileVersion, "", "", false);
+    qmk::platform::AnsiTextWriter writer;
+    header.SaveToText(writer);
+    DatabaseSet_.SaveUserFittings_ToTextWithoutQuantity(writer);
+    writer.Save(FittingsFile(UserFittingsFileExt));
+}
+
+std::vector<std::string> TFittingDatabase::TakeDamagedFileMessages() {
+    return std::exchange(DamagedFileMessages_, {});
 }
 
 TFittingDatabase& FittingDatabase() {

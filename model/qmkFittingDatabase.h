@@ -7,6 +7,9 @@
 // so references to the sets stay valid.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/qmkClassFittingSet.h"
 
 class TFittingDatabase {
@@ -19,8 +22,10 @@ public:
 
     // Empties both sets, reads the standard file into the database, copies it into
     // gStandardFittingSet, then appends the user file when it exists. Never raises and shows
-    // nothing: a missing or broken standard file, or a broken user file, ends the load there
-    // (the fittings read before stay) and leaves the loaded flag false.
+    // nothing: a missing or broken standard file ends the load there and leaves the loaded flag
+    // false. A user file that cannot be read whole gives every fitting that can be read; the
+    // file as it was is kept aside and the file rewritten with them (qmkDamagedFile.h), and its
+    // message waits in TakeDamagedFileMessages.
     void LoadFittingData();
     // Whether the last load raised nothing and left at least one fitting in the database.
     bool IsFittingDataLoaded() const { return Loaded_; }
@@ -35,6 +40,10 @@ public:
     // lost.
     void SaveUserFittings_ToText() const;
 
+    // The messages about damaged user files that the loads since the last call met; the main
+    // window shows them once it is up.
+    std::vector<std::string> TakeDamagedFileMessages();
+
     // Standard fittings, then user fittings.
     TFittingSet& GetFittingDatabaseSet() { return DatabaseSet_; }
     const TFittingSet& GetFittingDatabaseSet() const { return DatabaseSet_; }
@@ -43,10 +52,14 @@ public:
     TFittingSet gStandardFittingSet{Capacity};
 
 private:
+    // The header and the user fittings into the user file, replaced safely; raises.
+    void WriteUserFile() const;
+
     TFittingSet DatabaseSet_{Capacity};
     bool Loaded_ = false;
     std::string Failure_;
-    bool UserFileRead_ = false; // the last load read the user file, or there was none
+    bool UserFileRead_ = false; // the last load read the user file or kept a copy of it
+    std::vector<std::string> DamagedFileMessages_;
 };
 
 // The one fitting database of the program.

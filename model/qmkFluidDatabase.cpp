@@ -1,6 +1,7 @@
 #include "model/qmkFluidDatabase.h"
 
 #include <exception>
+#include <utility>
 
 #include "foundation/qmkUtils.h"
 
@@ -29,8 +30,21 @@ void TFluidDatabase::LoadFluidType(TFluidType TheFluidType) {
     TFluidDataSet& set = Sets_[Slot(TheFluidType)];
     const std::string standardFile = GetFluidDataFilename(TheFluidType, false);
     try {
-        set.LoadFluidDataFile(standardFile, FluidFileHeader);
-        set.LoadFluidDataFile(GetFluidDataFilename(TheFluidType, true), FluidFileHeader);
+        // Every fluid that can be read; a file that cannot be read whole is kept aside and
+        // rewritten with the fluids of it that were read (qmkDamagedFile.h). The standard file
+        // goes first, so that a rewrite of it holds only its own fluids.
+        for (const bool user : {false, true}) {
+            TDamagedFileNote note;
+            set.LoadFluidDataFile(GetFluidDataFilename(TheFluidType, user), FluidFileHeader, &note);
+            if (note.IsDamaged()) {
+                KeepDamagedFileAsideAndRewrite(
+                    note, [&] { set.SaveFluidDataFile(TheFluidType, user, note.File); });
+                if (note.KeptAs.empty()) {
+                    set.MarkReadIncomplete(user); // not written: that would lose what it holds
+                }
+                DamagedFileMessages_.push_back(DamagedFileMessage(note));
+            }
+        }
         if (set.FluidCount() > 0) {
             Loaded_[Slot(TheFluidType)] = true;
             set.SortFluidDataSet(SortAscending);
@@ -112,6 +126,10 @@ TFluidDataSet& TFluidDatabase::GetFluidDataSet(TFluidType TheFluidType) {
 
 const TFluidDataSet& TFluidDatabase::GetFluidDataSet(TFluidType TheFluidType) const {
     return Sets_[Slot(TheFluidType)];
+}
+
+std::vector<std::string> TFluidDatabase::TakeDamagedFileMessages() {
+    return std::exchange(DamagedFileMessages_, {});
 }
 
 TFluidDatabase& FluidDatabase() {

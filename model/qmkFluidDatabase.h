@@ -13,6 +13,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "foundation/qmkFileHeader.h"
 #include "foundation/qmkUnits.h"
@@ -34,8 +35,14 @@ public:
     // Empties both sets and reads, for liquids and then for gases, the standard and then the
     // user file (a missing file is skipped); a set holding a fluid afterwards is loaded, sorted
     // (SortAscending) and gets its default fluid. Never raises and shows nothing of its own: a
-    // file that fails leaves its type not loaded, with the fluids read before it.
+    // file that cannot be opened leaves its type not loaded, with the fluids read before it. A
+    // file that cannot be read whole gives every fluid that can be read; the file as it was is
+    // kept aside and the file rewritten with them (qmkDamagedFile.h), and its message waits in
+    // TakeDamagedFileMessages.
     void LoadFluids();
+    // The messages about damaged fluid files that the loads since the last call met; the main
+    // window shows them once it is up.
+    std::vector<std::string> TakeDamagedFileMessages();
     // Whether the last load of the type's files raised nothing and found at least one fluid;
     // false for a value outside TFluidType.
     bool IsFluidDataLoaded(TFluidType TheFluidType) const;
@@ -77,6 +84,7 @@ private:
     std::array<bool, 2> Loaded_{};
     std::array<std::string, 2> Failures_{};
     std::array<DefaultFluidKey, 2> Defaults_{};
+    std::vector<std::string> DamagedFileMessages_;
 };
 
 // The one fluid database of the program.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <string_view>
+#include <utility>
 
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUnits.h"
@@ -124,10 +125,16 @@ std::string GasDataTooManyRowsMessage(const std::string& FileName) {
            "Any data outside of these points cannot be used for calculations.";
 }
 
+qmk::platform::AnsiTextReader OpenGasDataFile(const std::string& FileName) {
+    bool complete = true;
+    std::vector<std::string> lines = qmk::platform::ReadTextFile(FileName, &complete);
+    return qmk::platform::AnsiTextReader(std::move(lines), complete);
+}
+
 void LoadFromText_GasDataArray(const std::string& FileName, TGasDataTable& Table) {
     Table.ClearGasDataArray();
     try {
-        qmk::platform::AnsiTextReader reader = qmk::platform::AnsiTextReader::Open(FileName);
+        qmk::platform::AnsiTextReader reader = OpenGasDataFile(FileName);
         reader.ReadLine(); // the header
         ReadGasDataLines(reader, Table);
     } catch (const std::exception&) {

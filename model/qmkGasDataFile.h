@@ -59,6 +59,11 @@ struct TGasDataTable {
 };
 
 // The gas name and formula of a header line (see above).
+// Opens a gas data file for reading. Such files come from anywhere (the user copies them into
+// the folder), so a file without a byte-order mark whose bytes are UTF-8 is read as UTF-8
+// (qmk::platform::ReadTextFile), any other as the database files are.
+qmk::platform::AnsiTextReader OpenGasDataFile(const std::string& FileName);
+
 struct TGasDataFileHeader {
     std::string GasName;
     std::string GasFormula;

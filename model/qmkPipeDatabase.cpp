@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "foundation/qmkFileHeader.h"
 #include "foundation/qmkGlobals.h"
@@ -39,7 +40,9 @@ void TPipeDatabase::LoadAllMaterials() {
         DefaultPipe_.Clear();
         DefaultMaterial_.clear();
         DefaultSchedule_.clear();
+        RepairPipeFolder();
         NominalSizeSet_.LoadFromPipeDiameterSetData();
+        ReattachOrphanedUserSizes();
         if (!ChooseStandardDefaultPipe()) {
             ChooseFirstMaterialAsDefault();
         }
@@ -147,6 +150,10 @@ bool TPipeDatabase::LoadPipeDiameterSetFromText(const std::string& Filename) {
 
 void TPipeDatabase::GetDefaultPipe(TPipe& ThePipe) const {
     ThePipe.CopyWithoutComponents(DefaultPipe_);
+}
+
+std::vector<std::string> TPipeDatabase::TakeDamagedFileMessages() {
+    return std::exchange(DamagedFileMessages_, {});
 }
 
 TPipeDatabase& PipeDatabase() {

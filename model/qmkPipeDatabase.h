@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/qmkClassPipe.h"
 #include "model/qmkClassPipeDiameterSet.h"
@@ -37,7 +38,17 @@ public:
 
     // (Re)loads the database from the PipeTables folder and chooses the default pipe. Never
     // raises: a failure shows "Error loading materials." and keeps what was loaded.
+    // Before reading, the folder is put right: a change of several files that a kill left
+    // unfinished is completed or undone (qmk::platform::RecoverFileSetChanges), and a user
+    // material or user sizes file that cannot be read whole is kept aside and rewritten with
+    // what could be read (qmkDamagedFile.h; a user material file without a readable material
+    // line is only moved aside). After reading, a user sizes file without its material file
+    // gets that file back, made from its first size, unless the database holds that material
+    // already; otherwise it is named. What was found waits in TakeDamagedFileMessages.
     void LoadAllMaterials();
+    // The messages about the folder that the loads since the last call met; the main window
+    // shows them once it is up.
+    std::vector<std::string> TakeDamagedFileMessages();
     // Whether the last LoadAllMaterials raised nothing and found at least one material. Whether
     // it read every file is GetPipeNominalSizeSet().IsLoadIncomplete().
     bool IsPipeDataLoaded() const { return Loaded_; }
@@ -76,6 +87,9 @@ private:
     bool ChooseStandardDefaultPipe();
     void ChooseFirstMaterialAsDefault();
     void TakeDefaultPipe(int SizeId);
+    // qmkPipeDatabaseRepair.cpp
+    void RepairPipeFolder();
+    void ReattachOrphanedUserSizes();
 
     TPipeNominalSizeSet NominalSizeSet_;
     TPipeDiameterSet DiameterSet_;
@@ -84,6 +98,7 @@ private:
     std::string DefaultSchedule_;
     bool Loaded_ = false;
     int LoadCount_ = 0;
+    std::vector<std::string> DamagedFileMessages_;
 };
 
 // The one pipe database of the program.

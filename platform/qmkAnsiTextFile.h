@@ -15,7 +15,8 @@
 // Writing: Windows-1252 when every character of every line has a Windows-1252 byte, otherwise
 // UTF-8 with its byte-order mark, so nothing typed is lost. Every line ends with CR LF. A CR or LF
 // inside a line would split the record on reading and a NUL would make the file unreadable, so
-// each is written as a space. Files are
+// each is written as a space; the writers of records refuse such a text before it gets here
+// (foundation/qmkStoredText.h), so that no text a user gave changes. Files are
 // written through SafeReplaceFile: the old file stays whole when writing fails.
 //
 // Lines inside the program are UTF-8. Failures throw qmk::platform::EInputOutputError.

@@ -28,6 +28,10 @@ std::size_t Utf8Length(std::string_view text) noexcept;
 // end.
 std::size_t Utf8Offset(std::string_view text, std::size_t index) noexcept;
 
+// The code points of `text` with Unicode simple case folding applied (the C and S mappings of
+// CaseFolding.txt): two texts that differ only in letter case fold to the same.
+std::u32string FoldedCodePoints(std::string_view text);
+
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 

@@ -1,11 +1,12 @@
 // Builds the Documentation folder: the user guide, the brochure, the compressible-flow equations
 // and the two verification documents, from the Markdown sources of docs/, with pictures of the
-// real windows, the verification tables of the cases run through the engine and the charts drawn
-// from it.
+// real windows, the verification tables of the cases run through the engine, the numbers the
+// documents derive from a formula computed from it and the charts drawn from it.
 //
 //   qmk_docbuild <docs folder> <data folder> <output folder> [<folder for the pictures as PNG>]
 #include "docs/builder/qmkDocumentCharts.h"
 #include "docs/builder/qmkDocumentRenderer.h"
+#include "docs/builder/qmkDocumentValues.h"
 #include "docs/builder/qmkVerificationTables.h"
 #include "docs/builder/qmkWindowPictures.h"
 #include "resources/qmkLogo.h"
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <thread>
 
@@ -49,22 +51,45 @@ QString ReadText(const QString& FileName) {
     return QString::fromUtf8(file.readAll());
 }
 
-// The generated parts: "{{table:<name>}}" and "{{summary:<document>}}" lines, "{{version}}".
+// The generated parts: "{{table:<name>}}" and "{{summary:<document>}}" lines, the numbers
+// "{{value:<name>}}" a document derives from a formula, "{{version}}". A part the builder does
+// not know ends the build with a message: no document goes out with a hole in it.
 QString Expand(QString Markdown, const std::vector<TVerificationResult>& Results) {
     static const QRegularExpression placeholder(
-        QStringLiteral(R"(\{\{(table|summary):([a-z]+)\}\})"));
+        QStringLiteral(R"(\{\{(table|summary|value):([a-z0-9-]+)\}\})"));
     QString expanded;
     qsizetype last = 0;
     for (auto it = placeholder.globalMatch(Markdown); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         expanded += Markdown.mid(last, m.capturedStart() - last);
-        expanded += m.captured(1) == QStringLiteral("table")
-                        ? qmk::docs::VerificationTable(m.captured(2), Results)
-                        : qmk::docs::VerificationSummary(m.captured(2), Results);
+        const QString kind = m.captured(1);
+        const QString name = m.captured(2);
+        QString part;
+        bool known = true;
+        if (kind == QStringLiteral("value")) {
+            known = qmk::docs::DocumentValue(name, Results, part);
+        } else if (kind == QStringLiteral("table")) {
+            part = name == QStringLiteral("standardconditions")
+                       ? qmk::docs::StandardConditionsTable()
+                       : qmk::docs::VerificationTable(name, Results);
+            known = !part.isEmpty();
+        } else {
+            part = qmk::docs::VerificationSummary(name, Results);
+        }
+        if (!known) {
+            std::cerr << "documents: unknown part " << m.captured(0).toStdString() << "\n";
+            std::exit(EXIT_FAILURE);
+        }
+        expanded += part;
         last = m.capturedEnd();
     }
     expanded += Markdown.mid(last);
-    return expanded.replace(QStringLiteral("{{version}}"), QStringLiteral(QMK_VERSION));
+    expanded.replace(QStringLiteral("{{version}}"), QStringLiteral(QMK_VERSION));
+    if (expanded.contains(QStringLiteral("{{"))) {
+        std::cerr << "documents: a part in braces that the builder does not know is left\n";
+        std::exit(EXIT_FAILURE);
+    }
+    return expanded;
 }
 
 } // namespace
@@ -129,8 +154,14 @@ int main(int argc, char** argv) {
 
     bool written = true;
     for (const Document& d : Documents) {
-        const QString markdown =
-            Expand(ReadText(sources + QLatin1Char('/') + QLatin1String(d.Source)), results);
+        QString markdown;
+        try {
+            markdown =
+                Expand(ReadText(sources + QLatin1Char('/') + QLatin1String(d.Source)), results);
+        } catch (const std::exception& e) {
+            std::cerr << "documents: " << d.Source << ": " << e.what() << "\n";
+            return EXIT_FAILURE;
+        }
         written =
             qmk::docs::RenderMarkdownToPdf(markdown, images, QLatin1String(d.Title),
                                            output + QLatin1Char('/') + QLatin1String(d.FileName)) &&

@@ -1,14 +1,17 @@
 #include "foundation/widgets/qmkWidgetUtils.h"
 
 #include <QDesktopServices>
+#include <QFocusEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTableView>
 #include <QWidget>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -171,14 +174,66 @@ void SetOnMouseDownRecursively(QWidget* Control, std::function<void(QWidget* Sen
     }
 }
 
+bool IsFocusEntry(const QEvent* Event) {
+    if (Event == nullptr || Event->type() != QEvent::FocusIn) {
+        return false;
+    }
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(Event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+namespace {
+
+// The frame a window has around its client area (its caption bar and borders).
+QMargins FrameMargins(const QWidget* Window) {
+    const QRect frame = Window->frameGeometry();
+    const QRect client = Window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+// Form's frame; for a decorated window not shown yet, that of Decorated.
+QMargins ExpectedFrameMargins(const QWidget* Form, const QWidget* Decorated) {
+    QMargins frame = FrameMargins(Form);
+    if (frame.isNull() && Decorated != nullptr && !Form->isVisible() &&
+        !Form->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        frame = FrameMargins(Decorated);
+    }
+    return frame;
+}
+
+} // namespace
+
 void CentreFormOnMainForm(const QWidget* MainForm, QWidget* Form) {
     if (MainForm == nullptr || Form == nullptr) {
         return;
     }
     const QRect main = MainForm->frameGeometry();
-    const QSize size = Form->frameGeometry().size();
+    const QSize size = Form->size().grownBy(ExpectedFrameMargins(Form, MainForm));
     const int left = qRound(main.x() + main.width() / 2.0) - qRound(size.width() / 2.0);
     const int top = qRound(main.y() + main.height() / 2.0) - qRound(size.height() / 2.0);
+    Form->move(left, top);
+    KeepFormOnScreen(Form, MainForm->screen(), MainForm);
+}
+
+void KeepFormOnScreen(QWidget* Form, const QScreen* Screen, const QWidget* Decorated) {
+    if (Form == nullptr || Screen == nullptr) {
+        return;
+    }
+    const QRect area = Screen->availableGeometry();
+    const QMargins frame = ExpectedFrameMargins(Form, Decorated);
+    const QSize room = area.size().shrunkBy(frame);
+    if (Form->width() > room.width() || Form->height() > room.height()) {
+        const QSize fitted = Form->size().boundedTo(room);
+        Form->setMinimumSize(Form->minimumSize().boundedTo(fitted));
+        Form->resize(fitted);
+    }
+    // A window's position is its frame's.
+    const QSize outer = Form->size().grownBy(frame);
+    const int left =
+        std::clamp(Form->x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    const int top =
+        std::clamp(Form->y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
     Form->move(left, top);
 }
 

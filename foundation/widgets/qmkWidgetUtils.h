@@ -14,7 +14,9 @@
 #include <QString>
 #include <QUrl>
 
+class QEvent;
 class QPainter;
+class QScreen;
 class QTableView;
 class QWidget;
 
@@ -49,9 +51,21 @@ void SetOnMouseDownHandler(QWidget* Control, std::function<void(QWidget* Sender)
 // far it travels up.
 void SetOnMouseDownRecursively(QWidget* Control, std::function<void(QWidget* Sender)> Handler);
 
-// Places Form so that its centre is the centre of MainForm (half sizes rounded). Missing
-// windows are ignored.
+// Whether Event is a focus-in that brings the user into the control (Tab, a click, a shortcut,
+// the program moving the focus there), not the focus coming back to the control it never left:
+// from the control's own popup list that closed, or with its window made active again. A list
+// that opens itself when the user enters it opens on the first only.
+bool IsFocusEntry(const QEvent* Event);
+
+// Places Form so that its centre is the centre of MainForm (half sizes rounded), then keeps it
+// on MainForm's screen (KeepFormOnScreen): a window centred on a narrow main window near an edge
+// would reach past it. Missing windows are ignored.
 void CentreFormOnMainForm(const QWidget* MainForm, QWidget* Form);
+// Moves Form, and shrinks it where it is larger than the room, so that its whole frame lies
+// inside the available area of Screen: none of it past an edge or under a task bar. A window not
+// shown yet has no frame of its own: it is taken to have the frame of Decorated (a shown window
+// of the program), when given. A missing window or screen is ignored.
+void KeepFormOnScreen(QWidget* Form, const QScreen* Screen, const QWidget* Decorated = nullptr);
 
 // Header height of a grid; its horizontal scroll bar hidden, and its vertical one unless kept.
 void StyleStringGrid(QTableView* Grid, int HeaderHeight, bool KeepVerticalScrollBar);

@@ -516,6 +516,29 @@ TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
         {"a line longer than find length tries", CalculationFindFlow,
          [](TCalculation& c) { c.Pipe.Length_m = 2e7; },
          "The length of the pipe must not be greater than 16094582 m."},
+        // A liquid below absolute zero solved, then could not show its standard flow.
+        {"a fluid below absolute zero", CalculationFindPressure,
+         [](TCalculation& c) { c.Fluid.degrees_K = -26.85; },
+         "The temperature of the fluid must be above absolute zero (-273.15 \xC2\xB0"
+         "C)."},
+        {"a fluid at absolute zero pressure", CalculationFindDiameter,
+         [](TCalculation& c) { c.Fluid.pressure_bar_g = -1.01325; },
+         "The pressure of the fluid must be above absolute zero (-1.01325 bar.g)."},
+        // A gas line with no efficiency passes nothing: once "No result found".
+        {"no pipeline efficiency", CalculationFindPressure,
+         [](TCalculation& c) {
+             c.Fluid.SetToAir();
+             c.GasMethodOfCalculation = WeymouthIsothermalFlowEquation;
+             c.PipelineEfficiency = 0;
+         },
+         "The pipeline efficiency must be greater than 0 and less than or equal to 1.0."},
+        {"a drag factor above 1", CalculationFindFlow,
+         [](TCalculation& c) {
+             c.Fluid.SetToAir();
+             c.GasMethodOfCalculation = AGAIsothermalFlowEquation;
+             c.PipelineEfficiency = 1.5;
+         },
+         "The drag factor must be greater than 0 and less than or equal to 1.0."},
     };
     qmk::test::TempDir dir;
     const TPipeNominalSizeSet noSizes(1, 1);

@@ -324,6 +324,24 @@ TEST(CalculationSolverBisection, UnreachableTargetRunsFourTimesWithProgressAndPa
     EXPECT_GT(c.Pipe.Length_m, 16094582.0 * 0.999999);
 }
 
+TEST(CalculationSolverBisection, APipeWithoutFlowIsNoResult) {
+    // So wide a pipe that the flow keeps no velocity has no loss but its column: its evaluation's
+    // total is the column and the 1 m of head the run marks its total with beforehand, never a
+    // line. No line has a target that lies that 1 m below the column of a fall.
+    TWaterLine line;
+    line.rise = -10;
+    TCalculation c(CalculationFindDiameter);
+    Prepare(c, line);
+    c.SetAllFlowRateValues(0.001, unt_m3_sec, VolumeFlow); // 5e-11 m/s in the first trial
+    c.PressureLoss_bar_a = -line.rho * g * (10 + 1) / 1e5;
+    PauseRecorder pause;
+    bool success = true;
+    std::string msg;
+    Solve(c, success, msg);
+    EXPECT_FALSE(success) << "diameter " << c.Pipe.InnerDiameter_m;
+    EXPECT_EQ(msg, NoResult);
+}
+
 TEST(CalculationSolverBisection, RunsMeetTheTargetAndAgreeWithAPlainBisection) {
     // Each run ends on its convergence test, the computed loss within the accuracy of the
     // target, and finds what a plain bisection of the same interval finds to within that
@@ -424,21 +442,26 @@ TEST(CalculationSolverBisection, RunsMeetTheTargetAndAgreeWithAPlainBisection) {
 }
 
 TEST(CalculationSolverBisection, HideRunsWhenTheSolveRaisesAndTheExceptionGoesOn) {
-    TCalculation c(CalculationFindFlow);
+    PauseRecorder pause;
+    TCalculation c(CalculationFindLength);
     Prepare(c, TWaterLine{});
-    // A reference state below absolute zero: the flow conversion of the first trial raises.
-    c.Fluid.pressure_bar_g = -5;
+    c.SetAllFlowRateValues(0.02, unt_m3_sec, VolumeFlow);
+    c.PressureLoss_bar_a = 1e6; // unreachable: the progress message comes after the 50th trial
+    // The solve raises from within: here the progress message that the solve shows.
+    const auto raise = [](TCalculation&) {
+        throw EConversionsClass("Conversion failed : in the middle of a solve");
+    };
     int hides = 0;
     bool success = true;
     std::string msg;
-    EXPECT_THROW(c.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), nullptr,
+    EXPECT_THROW(c.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), raise,
                                [&](TCalculation&) { ++hides; }),
                  EConversionsClass);
     EXPECT_EQ(hides, 1);
     EXPECT_FALSE(success);
 
     // A hide callback that itself raises on the way out does not replace the first exception.
-    EXPECT_THROW(c.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), nullptr,
+    EXPECT_THROW(c.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), raise,
                                [](TCalculation&) { throw std::logic_error("hide"); }),
                  EConversionsClass);
 }

@@ -309,6 +309,27 @@ TEST(CalculationSolverGas, EveryKindTakesTheStandardConditionsOfFindPressureDrop
     EXPECT_EQ(c.GasFlowTemperaturePressureModel, std_15degC_101325Pa);
 }
 
+TEST(CalculationSolverGas, TheGeneralEquationsFlowDoesNotDependOnTheStandardConditions) {
+    // Its standard flow follows Tb/Pb, the gas density at the base conditions Pb/Tb: the mass
+    // flow is the same under every choice of the find-pressure-drop calculation.
+    double flows[2] = {0, 0};
+    int i = 0;
+    for (const TGasFlowTemperaturePressureModel model :
+         {std_0degC_100000Pa, std_68degF_14pt696Psi}) {
+        const ReferenceCalculation findPressure(model);
+        TGasLine line;
+        TCalculation c(CalculationFindFlow);
+        Prepare(c, line);
+        c.PressureLoss_bar_a = 4.0;
+        bool success = false;
+        std::string msg;
+        Solve(c, success, msg);
+        ASSERT_TRUE(success) << msg;
+        flows[i++] = c.Flow_kg_sec;
+    }
+    EXPECT_RELATIVE(flows[0], flows[1], 1e-9);
+}
+
 TEST(CalculationSolverGas, ExitResultsAreThoseOfTheTrueEndPressure) {
     // A large loss, so that the gas at the end is much lighter than at the start.
     TGasLine line;

@@ -5,17 +5,27 @@
 // liquids in the laminar, critical and turbulent bands. The unknown must come back within what
 // the accuracy of the solve allows, and no line may show the progress message.
 //
+// Lines across the steps of the friction factor, at Reynolds numbers of 800 to 4000 (gas lines of
+// 5 mm to 0.3 m and up to 10 km, water and oils; each with at least 100 Pa of friction, below
+// which the accuracy of a solve leaves the unknown open), are inverted as a user inverts a report:
+// from the loss rounded to three digits. A line of that loss must be found, without the progress
+// message; where no line has it (the rounding took it below what the elevation, or the fittings
+// and the elevation, alone give, or into a step of the loss), the solve must say so.
+//
 // The summary table is printed; a row counts the lines found again, those where the search
 // settled on another line of the same loss (only where the loss is not monotonic: a liquid
 // whose Reynolds number lies near the ends of the critical zone, where the friction factor
-// steps down), the failed solves and the progress messages. Lines that have no forward result,
-// or a loss of more than 60 % of the inlet pressure (no gas line is built so), are drawn again
-// and counted with their reason.
+// steps down), the targets no line has (refused before the solve by the check of the calculate
+// command, or solved), the failed solves and the progress messages: those of the solves with a
+// line and those of the solves without. Lines that have no forward result, or a loss of more
+// than 60 % of the inlet pressure (no gas line is built so), are drawn again and counted with
+// their reason.
 #include "calculation/qmkClassCalculation.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <numbers>
 #include <random>
@@ -24,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include "calculation/qmkSolverLimits.h"
+#include "model/qmkCalculations.h"
 #include "model/qmkClassPipeNominalSizeSet.h"
 
 namespace {
@@ -49,7 +61,7 @@ private:
     std::mt19937_64 engine_;
 };
 
-enum class TBand { Laminar, Critical, Turbulent };
+enum class TBand { Laminar, Critical, Turbulent, Transition };
 
 // One row of the sweep: a gas equation with a Z model, or a liquid band.
 struct TEquation {
@@ -122,7 +134,8 @@ bool ForwardLoss(const TEquation& eq, const TLine& line, double& Loss_bar, std::
         *Reynolds = c.Pipe.ReynoldsNumber;
     }
     if (Friction_bar != nullptr) {
-        *Friction_bar = c.Pipe.TotalPressureLossWithoutElevationChange_Bar;
+        *Friction_bar = c.Pipe.TotalPressureLossWithElevationChange_Bar -
+                        c.Pipe.PressureLossDueToElevationChange_Bar;
     }
     return success;
 }
@@ -135,8 +148,9 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
     static const double Ks[] = {0.3, 0.9, 0.2, 6.0, 2.0, 0.5, 1.0};
     for (;;) {
         TLine line;
-        line.D = draw.LogBetween(0.01, 1.0);
-        line.L = draw.LogBetween(1.0, 1e5);
+        const bool smallGasLine = eq.gas && eq.band == TBand::Transition;
+        line.D = smallGasLine ? draw.LogBetween(0.005, 0.3) : draw.LogBetween(0.01, 1.0);
+        line.L = smallGasLine ? draw.LogBetween(1.0, 1e4) : draw.LogBetween(1.0, 1e5);
         line.e = roughnesses[draw.Index(3)];
         line.P1 = draw.LogBetween(0.1, 100.0);
         const int kinds = draw.Index(6);
@@ -163,16 +177,22 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
             line.efficiency = eq.equation == AGAIsothermalFlowEquation ? draw.Between(0.92, 0.97)
                                                                        : draw.Between(0.85, 1.0);
             line.customZ = draw.Between(0.8, 1.0);
-            const double inletDensity = line.fluid.density_kgs_m3 * (line.P1 + Atm) / Atm;
-            line.massFlow_kgs = inletDensity * draw.LogBetween(1.0, 30.0) * area;
+            if (eq.band == TBand::Transition) {
+                const double Re = draw.Between(800, 4000);
+                line.massFlow_kgs = Re * std::numbers::pi * line.D * line.fluid.centipoise / 4000;
+            } else {
+                const double inletDensity = line.fluid.density_kgs_m3 * (line.P1 + Atm) / Atm;
+                line.massFlow_kgs = inletDensity * draw.LogBetween(1.0, 30.0) * area;
+            }
         } else {
             line.fluid.SetToWater();
             line.fluid.density_kgs_m3 = draw.Between(700, 1100);
             line.rise = elevation == 0 ? 0 : (elevation == 1 ? 1 : -1) * draw.LogBetween(1, 100);
             line.rise = std::copysign(std::min(std::fabs(line.rise), line.L), line.rise);
-            const double Re = eq.band == TBand::Laminar    ? draw.LogBetween(50, 2200)
-                              : eq.band == TBand::Critical ? draw.Between(2350, 3450)
-                                                           : draw.LogBetween(4000, 3e6);
+            const double Re = eq.band == TBand::Laminar      ? draw.LogBetween(50, 2200)
+                              : eq.band == TBand::Critical   ? draw.Between(2350, 3450)
+                              : eq.band == TBand::Transition ? draw.Between(800, 4000)
+                                                             : draw.LogBetween(4000, 3e6);
             const double velocity = draw.LogBetween(0.05, 5.0);
             const double viscosity_cP = line.fluid.density_kgs_m3 * velocity * line.D / Re * 1000;
             if (viscosity_cP < 0.2 || viscosity_cP > 1e5) {
@@ -193,12 +213,18 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
             ++Redrawn["a loss over 60 % of the inlet pressure"];
             continue;
         }
+        if (eq.band == TBand::Transition && friction < 1e-4) {
+            ++Redrawn["a friction loss below 100 Pa"];
+            continue;
+        }
         return line;
     }
 }
 
 struct TRow {
-    int lines = 0, found = 0, otherRoot = 0, failed = 0, shown = 0;
+    int lines = 0, found = 0, otherRoot = 0, noLine = 0, failed = 0;
+    int shown = 0, waited = 0; // progress messages, and the solves that showed any
+    int noLineShown = 0;       // progress messages of the solves without a line
     std::vector<std::string> failures;
 };
 
@@ -210,7 +236,7 @@ double Unknown(TEnumCalculations kind, const TLine& line) {
 }
 
 TLine WithUnknown(TEnumCalculations kind, TLine line, double value) {
-    (kind == CalculationFindFlow ? line.massFlow_kgs
+    (kind == CalculationFindFlow       ? line.massFlow_kgs
      : kind == CalculationFindDiameter ? line.D
                                        : line.L) = value;
     return line;
@@ -224,11 +250,16 @@ const char* KindName(TEnumCalculations kind) {
 
 // The line as the table of failures names it.
 std::string Describe(const TLine& line) {
-    char text[200];
-    std::snprintf(text, sizeof text, "%s, D %.9g m, L %.9g m, e %g m, P1 %.9g bar g, %.9g kg/s, %s %g m",
-                  line.fluid.name.c_str(), line.D, line.L, line.e, line.P1, line.massFlow_kgs,
-                  line.rise < 0 ? "fall" : "rise", std::fabs(line.rise));
+    char text[400];
+    std::snprintf(
+        text, sizeof text,
+        "%s (%.17g kg/m3, %.17g cP), D %.17g m, L %.17g m, e %g m, P1 %.17g bar g, %.17g kg/s, "
+        "%s %.17g m",
+        line.fluid.name.c_str(), line.fluid.density_kgs_m3, line.fluid.centipoise, line.D, line.L,
+        line.e, line.P1, line.massFlow_kgs, line.rise < 0 ? "fall" : "rise", std::fabs(line.rise));
     std::string result = text;
+    std::snprintf(text, sizeof text, ", efficiency %.17g, Z %.17g", line.efficiency, line.customZ);
+    result += text;
     for (const TFittingEntry& entry : line.fittings) {
         std::snprintf(text, sizeof text, ", %d x K %g at the %s", entry.quantity, entry.K,
                       entry.position == EntryFitting ? "entry" : "exit");
@@ -237,7 +268,65 @@ std::string Describe(const TLine& line) {
     return result;
 }
 
-// Inverts one line by one kind and judges the result.
+// The loss as a user types it from a report: three significant digits.
+double ThreeDigits(double Loss_bar) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2e", Loss_bar);
+    return std::strtod(text, nullptr);
+}
+
+// Whether no line of the kind has the target loss. The loss rises with the flow and the length
+// and falls with the diameter, from the loss of a line without flow (a flow of none or a pipe
+// too wide to leave any friction), or without length: a target beyond that end has no line. And
+// the friction factor steps at Reynolds numbers of 2300 and 3500, where the loss can jump across
+// the target in the direction in which it rises with the Reynolds number (which follows the flow
+// and the inverse of the diameter): no line has the target there, unless the loss crosses it
+// inside the critical band between the steps, where it need not rise (a gas line whose fittings
+// outweigh the pipe).
+bool NoLineHasTheLoss(const TEquation& eq, TEnumCalculations kind, const TLine& line, double Re,
+                      double target) {
+    const double x = Unknown(kind, line);
+    double end = 0;
+    std::string ignored;
+    const TLine endLine = kind == CalculationFindLength
+                              ? WithUnknown(kind, line, x * 1e-9)
+                              : WithUnknown(CalculationFindFlow, line, 0.0);
+    if (ForwardLoss(eq, endLine, end, ignored) && target < end) {
+        return true;
+    }
+    if (kind == CalculationFindLength || !(Re > 0)) {
+        return false;
+    }
+    // The loss of the line at another Reynolds number.
+    const auto lossAt = [&](double ReAt, double& Loss_bar) {
+        const double unknown = x * (kind == CalculationFindFlow ? ReAt / Re : Re / ReAt);
+        return ForwardLoss(eq, WithUnknown(kind, line, unknown), Loss_bar, ignored);
+    };
+    const double bandStart = LaminarReynoldsNumberLimit * (1 + 1e-9);
+    const double bandEnd = CriticalReynoldsNumberLimit * (1 - 1e-9);
+    double previous = 0;
+    for (int i = 0; i <= 64; ++i) {
+        double loss = 0;
+        if (!lossAt(bandStart + (bandEnd - bandStart) * i / 64, loss)) {
+            return false;
+        }
+        if (i > 0 && (previous - target) * (loss - target) <= 0) {
+            return false; // a line of the critical band has it
+        }
+        previous = loss;
+    }
+    for (const double step : {LaminarReynoldsNumberLimit, CriticalReynoldsNumberLimit}) {
+        double below = 0, above = 0;
+        if (lossAt(step * (1 - 1e-9), below) && lossAt(step * (1 + 1e-9), above) &&
+            below < target && target < above) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Inverts one line by one kind with a target loss (the line's own, or rounded) and judges the
+// result.
 void Invert(const TEquation& eq, TEnumCalculations kind, const TLine& line, double target,
             TDraw& draw, TRow& row) {
     ++row.lines;
@@ -250,34 +339,50 @@ void Invert(const TEquation& eq, TEnumCalculations kind, const TLine& line, doub
     c.PressureLoss_bar_a = target;
     bool success = false;
     std::string message;
+    // As the calculate command does, a loss below that of the rise alone is refused unsolved.
+    c.CheckPressureLossIsSufficientForElevationRise(success, message);
+    if (!success) {
+        ++row.noLine;
+        return;
+    }
     int shows = 0;
     c.CalcResults(
         success, message, NoSizes(), NoFittings(), [&](TCalculation&) { ++shows; }, nullptr);
-    row.shown += shows;
     const double original = Unknown(kind, line);
+    double loss = 0, lineRe = 0;
+    std::string ignored;
+    ForwardLoss(eq, line, loss, ignored, &lineRe);
+    if (!success && NoLineHasTheLoss(eq, kind, line, lineRe, target)) {
+        ++row.noLine;
+        row.noLineShown += shows;
+        return;
+    }
+    row.shown += shows;
+    row.waited += shows > 0 ? 1 : 0;
+    char text[200];
     if (!success) {
         ++row.failed;
-        row.failures.push_back(Describe(line) + ": " + message);
+        std::snprintf(text, sizeof text, " (target %.9g bar, Re %.6g): ", target, lineRe);
+        row.failures.push_back(Describe(line) + text + message);
         return;
     }
     const double found = kind == CalculationFindFlow       ? c.Flow_kg_sec
                          : kind == CalculationFindDiameter ? c.Pipe.InnerDiameter_m
                                                            : c.Pipe.Length_m;
     // The found line, solved forward on its own, has the target loss within the accuracy.
-    double foundLoss = 0, foundRe = 0, lineRe = 0, loss = 0, moved = 0;
-    std::string ignored;
+    double foundLoss = 0, foundRe = 0, moved = 0;
     const TLine foundLine = WithUnknown(kind, line, found);
     const bool forward = ForwardLoss(eq, foundLine, foundLoss, ignored, &foundRe);
     // How far the unknown may stray: the accuracy over the loss's slope on the log of it.
     const double h = 1e-3;
-    ForwardLoss(eq, line, loss, ignored, &lineRe);
     ForwardLoss(eq, WithUnknown(kind, line, original * (1 + h)), moved, ignored);
     const double slope = std::fabs(moved - loss) / std::log1p(h);
     const double tolerance = 1e-9 + 2 * CoarsestAccuracy_bar / slope;
-    char text[200];
     const bool lossMet =
         forward && std::fabs(foundLoss - target) <= CoarsestAccuracy_bar * (1 + 1e-9);
-    if (lossMet && std::fabs(std::log(found / original)) <= tolerance) {
+    // A rounded target is met by a line near the original, the nearer the more of the loss is
+    // friction: the loss is what tells.
+    if (lossMet && (target != loss || std::fabs(std::log(found / original)) <= tolerance)) {
         ++row.found;
         return;
     }
@@ -322,6 +427,14 @@ std::vector<TEquation> Equations() {
                     TBand::Critical});
     rows.push_back({"Liquid, turbulent", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
                     TBand::Turbulent});
+    for (const auto& [name, equation] : gasEquations) {
+        for (const auto& [zName, zModel] : zModels) {
+            rows.push_back({std::string(name) + ", " + zName + ", Re 800-4000", true, equation,
+                            zModel, TBand::Transition});
+        }
+    }
+    rows.push_back({"Liquid, Re 800-4000", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
+                    TBand::Transition});
     return rows;
 }
 
@@ -334,9 +447,10 @@ TEST(SolverRoundTrip, EveryInverseSolveFindsTheLineItCameFrom) {
     const int linesPerRow = LinesPerEquation / 3;
     const TEnumCalculations kinds[] = {CalculationFindFlow, CalculationFindDiameter,
                                        CalculationFindLength};
-    std::printf("%-22s %-9s %6s %6s %6s %6s %6s\n", "lines", "kind", "lines", "found", "other",
-                "failed", "shown");
+    std::printf("%-30s %-9s %6s %6s %6s %6s %6s %6s %6s\n", "lines", "kind", "lines", "found",
+                "other", "noline", "failed", "shown", "nshown");
     std::map<std::string, int> redrawn;
+    TRow total;
     std::uint64_t seed = 1;
     for (const TEquation& eq : rows) {
         TDraw draw(seed++);
@@ -344,14 +458,23 @@ TEST(SolverRoundTrip, EveryInverseSolveFindsTheLineItCameFrom) {
         for (int n = 0; n < linesPerRow; ++n) {
             double target = 0;
             const TLine line = DrawLine(eq, draw, redrawn, target);
+            if (eq.band == TBand::Transition) {
+                target = ThreeDigits(target);
+            }
             for (int k = 0; k < 3; ++k) {
                 Invert(eq, kinds[k], line, target, draw, results[k]);
             }
         }
         for (int k = 0; k < 3; ++k) {
             const TRow& row = results[k];
-            std::printf("%-22s %-9s %6d %6d %6d %6d %6d\n", eq.name.c_str(), KindName(kinds[k]),
-                        row.lines, row.found, row.otherRoot, row.failed, row.shown);
+            std::printf("%-30s %-9s %6d %6d %6d %6d %6d %6d %6d\n", eq.name.c_str(),
+                        KindName(kinds[k]), row.lines, row.found, row.otherRoot, row.noLine,
+                        row.failed, row.shown, row.noLineShown);
+            total.lines += row.lines;
+            total.noLine += row.noLine;
+            total.shown += row.shown;
+            total.waited += row.waited;
+            total.noLineShown += row.noLineShown;
             SCOPED_TRACE(eq.name + ", find " + KindName(kinds[k]));
             EXPECT_EQ(row.failed, 0);
             EXPECT_EQ(row.shown, 0);
@@ -360,6 +483,10 @@ TEST(SolverRoundTrip, EveryInverseSolveFindsTheLineItCameFrom) {
             }
         }
     }
+    std::printf("%d inverse solves: %d with a line of the target loss, %d progress messages in %d "
+                "of them; %d without one, %d progress messages\n",
+                total.lines, total.lines - total.noLine, total.shown, total.waited, total.noLine,
+                total.noLineShown);
     std::printf("Drawn again:\n");
     for (const auto& [reason, count] : redrawn) {
         std::printf("  %6d  %s\n", count, reason.c_str());

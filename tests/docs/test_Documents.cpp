@@ -1,14 +1,23 @@
 // The Documentation folder the build writes beside the program: each of the five documents under
-// the name the program opens, with a page count in its range and its headings in its text.
+// the name the program opens, with a page count in its range and its headings in its text, the
+// arithmetic the documents state, and the friction of the gas verification's line as the engine
+// gives it.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <numbers>
+#include <regex>
 #include <string>
 #include <vector>
+
+#include "model/qmkCalculations.h"
+#include "tools/verification/qmkVerificationCases.h"
 
 namespace {
 
@@ -44,6 +53,15 @@ int Integer(const std::string& Word) {
     return value;
 }
 
+// The text of a document with its lines joined, so that a sentence the layout wrapped is whole.
+std::string DocumentText(const std::filesystem::path& Pdf) {
+    std::string text = Output("pdftotext -enc UTF-8 '" + Pdf.string() + "' - 2>/dev/null");
+    for (char& c : text) {
+        c = c == '\n' ? ' ' : c;
+    }
+    return text;
+}
+
 int PageCount(const std::filesystem::path& Pdf) {
     const std::string info = Output("pdfinfo '" + Pdf.string() + "' 2>/dev/null");
     const std::size_t at = info.find("Pages:");
@@ -67,7 +85,10 @@ const DocumentCase Documents[] = {
      {"Quenmark User Guide", "The main window", "A calculation panel", "Calculating", "Results",
       "Describing a line", "Pipe materials and sizes", "Fittings", "Fluids", "Gas data calculator",
       "Gas calculation options", "Units and decimals", "Files and automatic saves",
-      "Reports and screenshots", "Settings", "Menus and keys"}},
+      "Reports and screenshots", "Settings", "Menus and keys",
+      // As the flow equations document and the solver have it.
+      "each calculation converts its own standard flows with its own choice, while the flow "
+      "equations of all four take their base conditions from the choice of Find Pressure Drop"}},
     {"QuenmarkBrochure.pdf",
      2,
      2,
@@ -90,7 +111,10 @@ const DocumentCase Documents[] = {
      {"Quenmark Flow Equations", "Darcy friction factor",
       "Colebrook equation, as the program solves it", "Compressibility models",
       "Transmission factors", "The seven isothermal flow equations", "Standard volume conditions",
-      "Fittings in a gas line", "Elevation", "Velocities and the sonic check"}},
+      "Fittings in a gas line", "Elevation", "Velocities and the sonic check",
+      "Each calculation has its own choice of standard conditions",
+      "The flow equations of all four calculations take their base conditions Tb and Pb from the "
+      "choice of the Find Pressure Drop calculation"}},
 };
 
 } // namespace
@@ -104,16 +128,13 @@ TEST(Documents, EachDocumentHasItsPagesAndHeadings) {
         const int pages = PageCount(pdf);
         EXPECT_GE(pages, d.minPages);
         EXPECT_LE(pages, d.maxPages);
-        // Lines joined, so that a heading the layout wrapped is still found.
-        std::string text = Output("pdftotext -enc UTF-8 '" + pdf.string() + "' - 2>/dev/null");
-        for (char& c : text) {
-            c = c == '\n' ? ' ' : c;
-        }
+        const std::string text = DocumentText(pdf);
         for (const std::string& expected : d.texts) {
             EXPECT_NE(text.find(expected), std::string::npos) << "missing: " << expected;
         }
-        // No verification result outside its tolerance.
+        // No verification result outside its tolerance, no part left unmade.
         EXPECT_EQ(text.find("FAILS"), std::string::npos);
+        EXPECT_EQ(text.find("{{"), std::string::npos);
     }
 }
 
@@ -132,4 +153,80 @@ TEST(Documents, TheUserGuideShowsTheMainWindow) {
         }
     }
     EXPECT_GE(large, 2) << images;
+}
+
+TEST(Documents, TheArithmeticTheDocumentsStateHolds) {
+    // Products, quotients, squared quotients and 2 log10 of plain numbers, each result to the
+    // last digit it is given with.
+    const std::string number = R"((\d+(?:\.\d+)?))";
+    struct Form {
+        std::regex pattern;
+        int result; // the group of the stated result
+        std::function<double(double, double)> compute;
+    };
+    const Form forms[] = {
+        {std::regex(number + " × " + number + " = " + number), 3,
+         [](double a, double b) { return a * b; }},
+        {std::regex(number + " = " + number + " × " + number), 1,
+         [](double a, double b) { return a * b; }},
+        {std::regex(number + "/" + number + " = " + number), 3,
+         [](double a, double b) { return a / b; }},
+        {std::regex(R"(\()" + number + "/" + number + R"(\)² = )" + number), 3,
+         [](double a, double b) { return a / b * (a / b); }},
+        {std::regex("2 log₁₀ " + number + " = " + number), 2,
+         [](double a, double) { return 2 * std::log10(a); }},
+    };
+    int checked = 0;
+    for (const DocumentCase& d : Documents) {
+        SCOPED_TRACE(d.file);
+        const std::string text =
+            DocumentText(std::filesystem::path(QMK_DOCUMENTATION_DIR) / d.file);
+        for (const Form& form : forms) {
+            for (std::sregex_iterator it(text.begin(), text.end(), form.pattern), end; it != end;
+                 ++it) {
+                const std::smatch& m = *it;
+                std::vector<std::string> operands;
+                for (std::size_t group = 1; group < m.size(); ++group) {
+                    if (static_cast<int>(group) != form.result) {
+                        operands.push_back(m[group]);
+                    }
+                }
+                const std::string stated = m[form.result];
+                const std::size_t point = stated.find('.');
+                const int decimals =
+                    point == std::string::npos ? 0 : static_cast<int>(stated.size() - point - 1);
+                const double value = form.compute(std::stod(operands[0]),
+                                                  operands.size() > 1 ? std::stod(operands[1]) : 0);
+                EXPECT_LE(std::fabs(value - std::stod(stated)),
+                          0.5000001 * std::pow(10.0, -decimals))
+                    << m.str() << ": " << value;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 6);
+}
+
+TEST(Documents, TheGasVerificationGivesTheFrictionOfItsLine) {
+    // f L / D of the line at the general equation's flow for a loss of 20 bar: the Darcy friction
+    // factor of the engine at the Reynolds number 4 m / (pi D mu) of the program's flow.
+    const auto cases =
+        LoadVerificationCases(std::string(QMK_VERIFICATION_DIR) + "/fluids_cases.csv");
+    const TVerificationCase* line = nullptr;
+    for (const TVerificationCase& c : cases) {
+        line = c.Id == "gas-general-ideal-flow" ? &c : line;
+    }
+    ASSERT_NE(line, nullptr);
+    const TVerificationResult flow = RunVerificationCase(*line);
+    ASSERT_TRUE(flow.Solved) << flow.Message;
+    const double Re =
+        4 * flow.Value / (std::numbers::pi * line->Diameter_m * line->Viscosity_cP / 1000);
+    const double fLD = CalcFrictionFactorDarcy(Re, line->Diameter_m, line->Roughness_m) *
+                       line->Length_m / line->Diameter_m;
+
+    const std::string text = DocumentText(std::filesystem::path(QMK_DOCUMENTATION_DIR) /
+                                          "QuenmarkCompressibleResultsVerification.pdf");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(f L / D ≈ (\d+))"))) << text;
+    EXPECT_NEAR(std::stod(m[1]), fLD, 1.0);
 }

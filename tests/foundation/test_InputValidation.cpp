@@ -288,3 +288,63 @@ TEST(InputValidation, FileNameKeysAndNormalisedTexts) {
     EXPECT_EQ(text, "  \xC2\xB0"
                     "C ");
 }
+
+TEST(InputValidation, PhysicalLimitsAndTheirBounds) {
+    struct Case {
+        TPhysicalLimit limit;
+        double value;
+        bool within;
+    };
+    const double nan = std::nan("");
+    const std::vector<Case> cases = {
+        {LimitTemperature_K, 0.001, true},
+        {LimitTemperature_K, 0, false},
+        {LimitTemperature_K, 2.27e-14, false}, // 0 K typed in another unit and converted
+        {LimitTemperature_K, -26.85, false},
+        {LimitTemperature_K, nan, false},
+        {LimitTemperature_K, HUGE_VAL, false},
+        {LimitAbsolutePressure_bar_a, 1e-8, true},
+        {LimitAbsolutePressure_bar_a, 0, false},
+        {LimitDensity_kgs_m3, 1308, true},
+        {LimitDensity_kgs_m3, 0, false},
+        {LimitViscosity, -1, false},
+        {LimitPipelineEfficiency, 1, true},
+        {LimitPipelineEfficiency, 0.0001, true},
+        {LimitPipelineEfficiency, 0, false},
+        {LimitPipelineEfficiency, 1.0001, false},
+        {LimitZCompressibilityFactor, 1.9, true},
+        {LimitZCompressibilityFactor, 0, false},
+        {LimitZCompressibilityFactor, 1.91, false},
+        {LimitAtmosphericPressure_bar_a, 0.3 - 5e-11, true},
+        {LimitAtmosphericPressure_bar_a, 1.2 + 5e-11, true},
+        {LimitAtmosphericPressure_bar_a, 0.29, false},
+        {LimitAtmosphericPressure_bar_a, 1.21, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsWithinPhysicalLimit(c.limit, c.value), c.within)
+            << static_cast<int>(c.limit) << " " << c.value;
+    }
+
+    // The bound in the unit the user sees it in.
+    const ScopedDecimalSeparator point('.');
+    EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "The temperature", unt_degrees_C),
+              "The temperature must be above absolute zero (-273.15 \xC2\xB0"
+              "C)");
+    EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "T", unt_degrees_F),
+              "T must be above absolute zero (-459.67 \xC2\xB0"
+              "F)");
+    EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "T"),
+              "T must be above absolute zero (0 \xC2\xB0"
+              "K)");
+    EXPECT_EQ(PhysicalLimitSentence(LimitAbsolutePressure_bar_a, "P", unt_Bar_G, 1.01325),
+              "P must be above absolute zero (-1.01325 bar.g)");
+    EXPECT_EQ(PhysicalLimitSentence(LimitDensity_kgs_m3, "The density"),
+              "The density must be greater than 0");
+    EXPECT_EQ(PhysicalLimitSentence(LimitPipelineEfficiency, "E"),
+              "E must be greater than 0 and less than or equal to 1.0");
+    EXPECT_EQ(PhysicalLimitSentence(LimitAtmosphericPressure_bar_a, "A", unt_Psi_A),
+              "A must be in the range 4.351132 psi.a to 17.404529 psi.a");
+    const ScopedDecimalSeparator comma(',');
+    EXPECT_EQ(PhysicalLimitSentence(LimitZCompressibilityFactor, "Z"),
+              "Z must be greater than 0 and less than or equal to 1,9");
+}

@@ -167,6 +167,45 @@ TEST_F(RecentFileStrings, SavedListReadsBack) {
     EXPECT_TRUE(dialogs_.Dialogs().empty());
 }
 
+// The system lets a file name hold almost anything, a line break included: every name reads
+// back whole, and a name a line can hold as it is is written as it always was.
+TEST_F(RecentFileStrings, EveryFileNameReadsBackWhole) {
+    using namespace std::string_literals;
+    const struct {
+        std::string Name;
+        bool Plain; // written as the line itself
+    } names[] = {
+        {"/data/line\nbreak.qmkp", false},
+        {"/data/carriage\rreturn.qmkp", false},
+        {"/data/crlf\r\n.qmkp", false},
+        {"/data/tab\tand \"quotes\" and 'these'.qmkf", true},
+        {"\"/data/starts with a quote.qmkd", false},
+        {"/data/back\\slash \\x41.qmkl", true},
+        {"/data/~|~ ~| |~.qmkp", true},
+        {"/data/donn\xC3\xA9"
+         "es \xE6\xB0\xB4 \xF0\x9F\x98\x80.qmkp",
+         true},
+        {"/data/lone \xED\xA0\x80 surrogate and \xFF.qmkp", false},
+        {"/data/" + std::string(10000, 'x') + ".qmkp", true},
+    };
+    TRecentFileStrings list("RecentFiles.txt", 20, 50);
+    list.LoadFile();
+    for (const auto& name : names) {
+        list.AddFileString(name.Name);
+    }
+    list.SaveFile();
+    const std::string text = ReadFileText(ListFile());
+    for (const auto& name : names) {
+        EXPECT_EQ(text.find(name.Name + "\r\n") != std::string::npos, name.Plain)
+            << testing::PrintToString(name.Name.substr(0, 60));
+    }
+    TRecentFileStrings again("RecentFiles.txt", 20, 50);
+    again.LoadFile();
+    EXPECT_TRUE(Entries(again) == Entries(list)); // the 10,000 characters not printed
+    EXPECT_TRUE(again.GetFileString(1) == names[std::size(names) - 1].Name);
+    EXPECT_TRUE(dialogs_.Dialogs().empty());
+}
+
 TEST_F(RecentFileStrings, StoredCountIsClampedAndMissingLinesAreEmpty) {
     struct Case {
         std::string content;

@@ -525,7 +525,8 @@ TEST(FittingSet, WritesStandardAndUserLinesApart) {
     set.GetFitting(2).Description = "a~|~b";
     AnsiTextWriter refused;
     EXPECT_EQ(ErrorOf([&] { set.SaveUserFittings_ToTextWithoutQuantity(refused); }),
-              "Code -03u: Could not save file.");
+              "Code -03u: Could not save file.\r\rTFitting.SaveToText Failed: The description "
+              "may not contain the field separator \"~|~\".");
     EXPECT_TRUE(refused.Lines().empty());
 }
 

@@ -217,7 +217,7 @@ TEST(FluidDataSet, NamesThatWouldBreakTheFileAreRefused) {
         TFluidDataSet set(5);
         TFluid fluid;
         fluid.name = bad;
-        EXPECT_NE(ErrorOf([&] { set.AddFluidDataRec(Rec(fluid, true)); }).find("~|~"),
+        EXPECT_NE(ErrorOf([&] { set.AddFluidDataRec(Rec(fluid, true)); }).find("~|"),
                   std::string::npos);
         fluid.name = "Oil";
         fluid.chemicalFormula = bad;

@@ -332,11 +332,13 @@ TEST_F(FluidDataSetFiles, CrLineEndsReadWholeAndIncompleteReadsAreNeverRewritten
     ASSERT_TRUE(again.LoadFluidDataFile(file, header));
     EXPECT_EQ(again.FluidCount(), 3);
 
-    // A NUL, which no text may hold (binary bytes, or UTF-16 without its mark), in a name.
+    // A NUL, which no text may hold (binary bytes, or UTF-16 without its mark), in a name: that
+    // line is no fluid line.
     const std::string damagedText = std::string(text).insert(text.find("Water") + 2, 1, '\0');
     WriteFileText(file, damagedText);
     TFluidDataSet damaged(100);
-    ASSERT_TRUE(damaged.LoadFluidDataFile(file, header));
+    EXPECT_EQ(ErrorOf([&] { damaged.LoadFluidDataFile(file, header); }),
+              "Code -01: Error on line number 1");
     EXPECT_TRUE(damaged.IsReadIncomplete());
     const std::string error = ErrorOf([&] { damaged.SaveFluidDataFile(FluidTypeLiquid, false); });
     EXPECT_EQ(error.rfind("Code -03: Could not save Standard Liquids file.\r\r", 0), 0u) << error;

@@ -166,7 +166,8 @@ TEST_F(ManagerDatabases, FittingLoadFlagAndStandardSet) {
     const Case cases[] = {
         {"standard and user", true, goodUser.c_str(), true, 1},
         {"standard only", true, nullptr, true, 0},
-        {"broken user file", true, badUser.c_str(), false, 0},
+        // Its readable fittings load; the file itself is the subject of test_DamagedUserFiles.
+        {"broken user file", true, badUser.c_str(), true, 2},
         {"no standard file", false, goodUser.c_str(), false, 0},
     };
     TFittingDatabase db; // reloaded in place by every case
@@ -214,18 +215,6 @@ TEST_F(ManagerDatabases, UserFittingsFileIsWrittenOnlyFromACompleteLoad) {
     EXPECT_EQ(ReadFileText(user), before);
     EXPECT_EQ(dialogs_.Texts().back(),
               "Failed to save fitting.\r\rthe user fittings file was not loaded");
-
-    // A user file read only in part (a NUL, as in UTF-16 without its mark) stays as it is.
-    fs::copy_file(FixturesDir() / "fittings" / "standard.qmfi",
-                  File("FittingTables", "Qmn_Fittings.qmfi"));
-    using namespace std::string_literals;
-    const std::string partial = "6.35~|~~|~\r\n25~|~3~|~LR90~|~25 mm~|~1\"~|~My\0bend~|~0.45\r\n"s;
-    WriteFileText(user, partial);
-    db.LoadFittingData();
-    db.SaveUserFittings_ToText();
-    EXPECT_EQ(ReadFileText(user), partial);
-    EXPECT_EQ(dialogs_.Texts().back(),
-              "Failed to save fitting.\r\rCode -03u: Could not save file.");
 }
 
 TEST_F(ManagerDatabases, FluidLoadFlagsAndDefaultFluids) {
@@ -268,9 +257,10 @@ TEST_F(ManagerDatabases, FluidReloadInPlaceWithAMissingAndADamagedFile) {
     TFluidDatabase db;
     const TFluidDataSet* liquids = &db.GetFluidDataSet(FluidTypeLiquid);
     db.LoadFluids();
-    EXPECT_FALSE(db.IsFluidDataLoaded(FluidTypeLiquid)); // the user file fails
-    EXPECT_GT(liquids->FluidCount(), 0);                 // the standard liquids stay
-    EXPECT_FALSE(db.IsFluidDataLoaded(FluidTypeGas));    // no gas file
+    // The damaged user file gives what it can (test_DamagedUserFiles has the rest).
+    EXPECT_TRUE(db.IsFluidDataLoaded(FluidTypeLiquid));
+    EXPECT_GT(liquids->FluidCount(), 2);
+    EXPECT_FALSE(db.IsFluidDataLoaded(FluidTypeGas)); // no gas file
     TFluid gas;
     gas.name = "kept";
     db.GetDefaultFluid(gas, FluidTypeGas);

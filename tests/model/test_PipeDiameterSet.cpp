@@ -257,7 +257,8 @@ TEST_F(PipeDiameterSet, WritingAnUnwritablePipeWritesNothing) {
     set.AddPipeDiameterData(broken);
     AnsiTextWriter out;
     EXPECT_EQ(ErrorOf([&] { set.SaveUserPipes_DiameterData_ToText(out); }),
-              "Code -03a: Could not save file.");
+              "Code -03a: Could not save file.\r\rTPipe.SaveDiameterDataToText Failed: The "
+              "material may not contain the field separator \"~|~\".");
     EXPECT_TRUE(out.Lines().empty());
 }
 

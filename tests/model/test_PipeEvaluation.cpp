@@ -454,7 +454,7 @@ TEST(PipeEvaluation, AnEvaluationAfterAnyChangeIsThatOfAFreshPipe) {
         {"viscosity", [](TInputs& in) { in.fluid.centipoise = 0.011; }},
         {"temperature", [](TInputs& in) { in.fluid.degrees_K = 280; }},
     };
-    for (const TInputs base : {TInputs{}, TInputs{.equation = AGAIsothermalFlowEquation}}) {
+    for (const TInputs& base : {TInputs{}, TInputs{.equation = AGAIsothermalFlowEquation}}) {
         for (const Change& change : changes) {
             SCOPED_TRACE(change.what);
             TPipe used;

@@ -35,12 +35,14 @@ class QAction;
 class QCloseEvent;
 class QComboBox;
 class QFileDialog;
+class QFrame;
 class TFluid;
 class QLabel;
 class QHBoxLayout;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 class TCalculation;
@@ -112,15 +114,10 @@ public:
     void LayoutCalculationCollapsedClick(TEnumCalculations Kind);
     void TabControlChange();
 
-    const TCalculationColumn& CalculationColumn(TEnumCalculations Kind) const {
-        return gCalculationColumns[Kind];
-    }
-    bool IsFlowDiameterPairExpanded() const { return gFlowDiameterPairExpanded; }
     // The direction of the last slide between tabs: true when it ran reversed.
     bool LastTabTransitionReversed() const { return lastTabTransitionReversed_; }
     QTabWidget* TabControl() const { return tabControl_; }
-    // The layout of a kind's panel (moved between its column and its tab item).
-    QWidget* CalculationLayout(TEnumCalculations Kind) const { return calculationLayouts_[Kind]; }
+    // The column that holds a kind's panel in the column arrangement.
     QWidget* ColumnLayout(TEnumCalculations Kind) const { return columnLayouts_[Kind]; }
 
     // ---- Panel colours, active look and flashes (qmkFormMainColours.cpp) ----
@@ -263,8 +260,6 @@ public:
     void PopulateFormFlowRateUnit(TEnumCalculations Kind, TEnumCalculationMode Mode);
     void PopulateFormNominalSizeUnit(TEnumCalculations Kind);
     void PopulateFormPressureLossUnit(TEnumCalculations Kind);
-    // Every unit of the panel's side of that mode, with the fluid-dependent lists refilled.
-    void PopulateFormCalculationUnits(TEnumCalculations Kind, TEnumCalculationMode Mode);
     // Detaches (Attach false) or re-attaches the change handlers of the panel's combo boxes of
     // that mode.
     void SetComboBoxChangeEvents(TEnumCalculations Kind, TEnumCalculationMode Mode, bool Attach);
@@ -292,6 +287,8 @@ public:
     void ShowPipeManagerMaterials();
     void ShowPipeManagerDiameters();
     bool OpenPipeManager(TPipeManagerScreen Screen);
+    // The focus to the window's hidden "ButtonToTakeFocus" (made at its first use), so that the
+    // edit being typed in is committed before a window opens and keeps no focus after it.
     void FocusButtonToTakeFocus();
     void ButtonPipeFittingsClick();
     // Opens the fitting manager on the active calculation; after a Save refreshes the panel's
@@ -520,48 +517,54 @@ public:
     void PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Kind, bool UseFlowEditValue,
                                                      bool ClearFlowValue);
 
-    // Highlights of the result fields of one panel: DodgerBlue when On, the field's normal
-    // colour otherwise. They never touch the timer.
-    void HighlightResultsVelocityValues(TEnumCalculations Kind, bool On);
-    void HighlightResultsPressureValues(TEnumCalculations Kind, bool On);
-    void HighlightResultsDensityValues(TEnumCalculations Kind, bool On);
-    void HighlightResultsVolumeFlowValues(TEnumCalculations Kind, bool On);
-    void HighlightResultsMassFlowValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsStandardFlowValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsFrictionLossValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsFittingsLossValues(TEnumCalculations Kind, bool On);
-    void HighlightResultsElevationLossValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsPressureLossValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsAtmosphericPressureValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsViscosityValues(TEnumCalculations Kind, bool On);
-    void HighlightResultsFluidValues(TEnumCalculations Kind, bool On);
-    void HighlightResultsElevationChangeValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsLengthValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsInternalDiameterValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsInternalRoughnessValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsNominalSizeValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsFittingKValues(TEnumCalculations Kind, bool On);
-    void HighlightResultsFrictionFactorValue(TEnumCalculations Kind, bool On);
-    void HighlightResultsVelocityUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsPressureUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsDensityUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsVolumeFlowUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsMassFlowUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsStandardFlowUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsPressureLossUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsAtmosphericPressureUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsViscosityUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsTemperatureUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsElevationChangeUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsLengthUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsInternalDiameterUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsInternalRoughnessUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsNominalSizeUnits(TEnumCalculations Kind, bool On);
-    void HighlightResultsFittingNames(TEnumCalculations Kind, bool On);
-    // The value or unit label of the result flow row that shows FlowType (Find Pressure, Find
-    // Diameter and Find Length).
-    void HighlightResultsFlowValue(TEnumCalculations Kind, TFlowType FlowType, QRgb Colour);
-    void HighlightResultsFlowUnits(TEnumCalculations Kind, TFlowType FlowType, QRgb Colour);
+    // The result fields of the highlights, each the labels of one quantity on a panel (a label a
+    // panel does not have is passed over); in their order (qmkFormMainHighlight.cpp).
+    enum TResultsHighlightField : int {
+        FieldVelocityValues,
+        FieldPressureValues,
+        FieldDensityValues,
+        FieldVolumeFlowValues,
+        FieldMassFlowValue,
+        FieldStandardFlowValue,
+        FieldFrictionLossValue,
+        FieldFittingsLossValues,
+        FieldElevationLossValue,
+        FieldPressureLossValue,
+        FieldAtmosphericPressureValue,
+        FieldViscosityValues,
+        FieldFluidValues,
+        FieldElevationChangeValue,
+        FieldLengthValue,
+        FieldInternalDiameterValue,
+        FieldInternalRoughnessValue,
+        FieldNominalSizeValue,
+        FieldFittingKValues,
+        FieldFrictionFactorValue,
+        FieldVelocityUnits,
+        FieldPressureUnits,
+        FieldDensityUnits,
+        FieldVolumeFlowUnits,
+        FieldMassFlowUnits,
+        FieldStandardFlowUnits,
+        FieldPressureLossUnits,
+        FieldAtmosphericPressureUnits,
+        FieldViscosityUnits,
+        FieldTemperatureUnits,
+        FieldElevationChangeUnits,
+        FieldLengthUnits,
+        FieldInternalDiameterUnits,
+        FieldInternalRoughnessUnits,
+        FieldNominalSizeUnits,
+        FieldFittingNames,
+        FieldCount
+    };
+    // The highlight of a result field of one panel: DodgerBlue when On, the field's normal colour
+    // otherwise (with OnlyHighlighted, only labels that are highlighted go back). It never
+    // touches the timer.
+    void HighlightResultsField(TEnumCalculations Kind, TResultsHighlightField Field, bool On,
+                               bool OnlyHighlighted = false);
+    // The highlight, then the selection flash of 4000 ms.
+    void FlashResultsField(TEnumCalculations Kind, TResultsHighlightField Field);
 
     // Highlights of input fields with a switch.
     void HighlightInputDensity(TEnumCalculations Kind, bool On);
@@ -578,42 +581,6 @@ public:
     void HighlightInputPressureValue();
 
     // Flashes: the highlight, then the selection flash (4000 ms results, 2000 ms inputs).
-    void FlashResultsVelocityValues(TEnumCalculations Kind);
-    void FlashResultsPressureValues(TEnumCalculations Kind);
-    void FlashResultsDensityValues(TEnumCalculations Kind);
-    void FlashResultsVolumeFlowValues(TEnumCalculations Kind);
-    void FlashResultsMassFlowValue(TEnumCalculations Kind);
-    void FlashResultsStandardFlowValue(TEnumCalculations Kind);
-    void FlashResultsFrictionLossValue(TEnumCalculations Kind);
-    void FlashResultsFittingsLossValues(TEnumCalculations Kind);
-    void FlashResultsElevationLossValue(TEnumCalculations Kind);
-    void FlashResultsPressureLossValue(TEnumCalculations Kind);
-    void FlashResultsAtmosphericPressureValue(TEnumCalculations Kind);
-    void FlashResultsViscosityValues(TEnumCalculations Kind);
-    void FlashResultsFluidValues(TEnumCalculations Kind);
-    void FlashResultsElevationChangeValue(TEnumCalculations Kind);
-    void FlashResultsLengthValue(TEnumCalculations Kind);
-    void FlashResultsInternalDiameterValue(TEnumCalculations Kind);
-    void FlashResultsInternalRoughnessValue(TEnumCalculations Kind);
-    void FlashResultsNominalSizeValue(TEnumCalculations Kind);
-    void FlashResultsFittingKValues(TEnumCalculations Kind);
-    void FlashResultsFrictionFactorValue(TEnumCalculations Kind);
-    void FlashResultsVelocityUnits(TEnumCalculations Kind);
-    void FlashResultsPressureUnits(TEnumCalculations Kind);
-    void FlashResultsDensityUnits(TEnumCalculations Kind);
-    void FlashResultsVolumeFlowUnits(TEnumCalculations Kind);
-    void FlashResultsMassFlowUnits(TEnumCalculations Kind);
-    void FlashResultsStandardFlowUnits(TEnumCalculations Kind);
-    void FlashResultsPressureLossUnits(TEnumCalculations Kind);
-    void FlashResultsAtmosphericPressureUnits(TEnumCalculations Kind);
-    void FlashResultsViscosityUnits(TEnumCalculations Kind);
-    void FlashResultsTemperatureUnits(TEnumCalculations Kind);
-    void FlashResultsElevationChangeUnits(TEnumCalculations Kind);
-    void FlashResultsLengthUnits(TEnumCalculations Kind);
-    void FlashResultsInternalDiameterUnits(TEnumCalculations Kind);
-    void FlashResultsInternalRoughnessUnits(TEnumCalculations Kind);
-    void FlashResultsNominalSizeUnits(TEnumCalculations Kind);
-    void FlashResultsFittingNames(TEnumCalculations Kind);
     void FlashInputDensity();
     void FlashInputViscosity();
     void FlashInputEquation();
@@ -642,13 +609,7 @@ public:
     };
     TManagerHandBack& ManagerHandBack() { return managerHandBack_; }
 
-    // The result fields of the highlight members, in their order (qmkFormMainHighlight.cpp).
-    enum TResultsHighlightField : int;
-
 private:
-    void HighlightResultsField(TEnumCalculations Kind, TResultsHighlightField Field, bool On,
-                               bool OnlyHighlighted = false);
-    void FlashResultsField(TEnumCalculations Kind, TResultsHighlightField Field);
     void FlashInputField(void (TFormMain::*Highlight)(TEnumCalculations, bool));
     TSettingsChanges settingsChanges_{};
     TManagerHandBack managerHandBack_{};
@@ -680,7 +641,6 @@ public:
     // Starts the after-launch timer (2 s, once) when a message is queued.
     void StartAfterLaunchMessagesTimerAsNeeded();
     void TimerShowMessageDialogAfterLaunchAndTerminateAsNeededTimer();
-    void TimerElaborateFormsAfterLaunchTimer() {}
     void EmptyInitialisationStep() {}
     TQmkTimer& TimerShowMessageDialogAfterLaunchAndTerminateAsNeeded() const {
         return *timerShowMessageDialogAfterLaunch_;
@@ -702,8 +662,6 @@ public:
     }
     // Where this start kept an automatic save that could not be read (empty when it kept none).
     const std::string& AutoSaveKeptAs(TEnumCalculations Kind) const;
-    // The design heights of a panel's input rows, recorded at the first show.
-    const TInputRowHeights& InputRowHeights(TEnumCalculations Kind) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -798,7 +756,9 @@ private:
     bool OpenWithShell(const std::string& FileName) const;
     void OpenDocument(const std::string& DocumentFileName);
 
+    QMenu* menuItemFile_ = nullptr; // the File menu, which shows the recent files
     QMenu* popupMenuCopyCalculation_ = nullptr;
+    std::array<QAction*, TEnumCalculationsCount> menuItemsCopyToCalculation_{};
     TShellOpenFileHook shellOpenFile_;
 
     // ---- calculate ----
@@ -826,7 +786,6 @@ public:
     void ProcessEditFlowValueExit(TEnumCalculations Kind, QObject* Edit);
     void ProcessClearEditButton(QObject* Button, TEnumCalculations Kind, TEnumAttributes Attribute);
     void FocusAndClearEditOfButton(QObject* Button);
-    void UpdateCompressibilityAndDensityAtStartOfPipe(TEnumCalculations Kind);
     void SetClearEditButtonsVisible();
 
     // Calculation runs and input validation (qmkFormMainCalculate.cpp).
@@ -902,6 +861,10 @@ private:
     TEnumCalculations gCopyToCalculationSource = CalculationFindPressure;
     TCalculationSet gCopyToAllCalculations = 0;
     QWidget* layoutDesktopPopup_ = nullptr;
+    QFrame* popupBackground_ = nullptr;
+    QLabel* popupMessage_ = nullptr;
+    QLabel* popupSwoosh30_ = nullptr;
+    QLabel* popupSwoosh60_ = nullptr;
 
     // ---- events ----
     // (qmkFormMainEvents.cpp binds the hidden tab-stop edits and the clicks that stand for an
@@ -954,4 +917,6 @@ private:
     // is kept for the flashes.
     void OpenSettingsForm(int Screen, TEnumCalculations Kind);
     void TakeSettingsChanges();
+
+    QPushButton* buttonToTakeFocus_ = nullptr;
 };

@@ -439,15 +439,6 @@ void TFormMain::FocusAndClearEditOfButton(QObject* Button) {
     ClearClearEditButtonEdit(Button);
 }
 
-void TFormMain::UpdateCompressibilityAndDensityAtStartOfPipe(TEnumCalculations Kind) {
-    TCalculation* c = CalculationOf(Kind);
-    if (c == nullptr) {
-        return;
-    }
-    c->Pressure_bar_g = 0;
-    RecomputeCompressibilityAndDensity(Kind);
-}
-
 void TFormMain::RecomputeCompressibilityAndDensity(TEnumCalculations Kind) {
     TCalculation* c = CalculationOf(Kind);
     if (c == nullptr) {

@@ -73,16 +73,7 @@ void TFormMain::InitialiseRecentFiles() {
     TRecentFileStrings& list = RecentFileStrings();
     if (TRecentFileStrings::DoesRecentFilesFolderExist()) {
         list.LoadFile();
-        // The File menu among the menu bar's few menus, not searched for in the whole window.
-        QMenu* fileMenu = nullptr;
-        for (QAction* action : menuBar()->actions()) {
-            if (QMenu* menu = action->menu();
-                menu != nullptr && menu->objectName() == QLatin1String("MenuItemFile")) {
-                fileMenu = menu;
-                break;
-            }
-        }
-        ShowRecentFileStringsOnMenu(list, fileMenu, RecentFilesMenuPosition);
+        ShowRecentFileStringsOnMenu(list, menuItemFile_, RecentFilesMenuPosition);
     } else {
         AddAfterLaunchMessage(TRecentFileStrings::RecentFilesFolderMissingMessage(), mtWarning,
                               {mbOK}, mbOK, false);
@@ -108,20 +99,17 @@ void TFormMain::AddRecentFile(const std::string& TheFileString) {
 void TFormMain::TimerRecreateOSMenuTimer() {
     TimerRecreateOSMenu().SetInterval(0);
     try {
-        ShowRecentFileStringsOnMenu(RecentFileStrings(),
-                                    findChild<QMenu*>(QStringLiteral("MenuItemFile")),
-                                    RecentFilesMenuPosition);
+        ShowRecentFileStringsOnMenu(RecentFileStrings(), menuItemFile_, RecentFilesMenuPosition);
     } catch (const std::exception&) {
         // The menu keeps what it showed.
     }
 }
 
 void TFormMain::MenuItemFileRecentFileClick(QAction* Sender) {
-    auto* menu = findChild<QMenu*>(QStringLiteral("MenuItemFile"));
-    if (menu == nullptr || Sender == nullptr) {
+    if (menuItemFile_ == nullptr || Sender == nullptr) {
         return;
     }
-    const auto position = static_cast<int>(menu->actions().indexOf(Sender));
+    const auto position = static_cast<int>(menuItemFile_->actions().indexOf(Sender));
     const int entry = position - (RecentFilesMenuPosition - 1);
     if (entry < 1 || entry > RecentFileStrings().RecentFileCount()) {
         return;

@@ -13,9 +13,7 @@ void TFormMain::ButtonPipeFittingsClick() {
 }
 
 void TFormMain::ShowPipeFittings() {
-    if (auto* focusTaker = findChild<QWidget*>(QStringLiteral("ButtonToTakeFocus"))) {
-        focusTaker->setFocus(Qt::OtherFocusReason);
-    }
+    FocusButtonToTakeFocus();
     const TEnumCalculations kind = GetActiveCalculation();
     TCalculation* calculation = Calculations[kind];
     if (calculation == nullptr || FormFittingManager == nullptr) {

@@ -60,53 +60,9 @@ QRgb NormalColour(TNormal Normal, bool ActivePanel) {
     return Black;
 }
 
-} // namespace
-
-// The result fields, in the order of the table below.
-enum TFormMain::TResultsHighlightField : int {
-    FieldVelocityValues,
-    FieldPressureValues,
-    FieldDensityValues,
-    FieldVolumeFlowValues,
-    FieldMassFlowValue,
-    FieldStandardFlowValue,
-    FieldFrictionLossValue,
-    FieldFittingsLossValues,
-    FieldElevationLossValue,
-    FieldPressureLossValue,
-    FieldAtmosphericPressureValue,
-    FieldViscosityValues,
-    FieldFluidValues,
-    FieldElevationChangeValue,
-    FieldLengthValue,
-    FieldInternalDiameterValue,
-    FieldInternalRoughnessValue,
-    FieldNominalSizeValue,
-    FieldFittingKValues,
-    FieldFrictionFactorValue,
-    FieldVelocityUnits,
-    FieldPressureUnits,
-    FieldDensityUnits,
-    FieldVolumeFlowUnits,
-    FieldMassFlowUnits,
-    FieldStandardFlowUnits,
-    FieldPressureLossUnits,
-    FieldAtmosphericPressureUnits,
-    FieldViscosityUnits,
-    FieldTemperatureUnits,
-    FieldElevationChangeUnits,
-    FieldLengthUnits,
-    FieldInternalDiameterUnits,
-    FieldInternalRoughnessUnits,
-    FieldNominalSizeUnits,
-    FieldFittingNames,
-    FieldCount
-};
-
-namespace {
-
-// Labels named on one panel only (Find Pressure's exit-flow names, Find Flow's answer rows,
-// Find Diameter's answer) do not exist on the others, so one list serves the four panels.
+// The labels of each result field, in the order of TFormMain::TResultsHighlightField. Labels
+// named on one panel only (Find Pressure's exit-flow names, Find Flow's answer rows, Find
+// Diameter's answer) do not exist on the others, so one list serves the four panels.
 const TResultsField ResultsFields[] = {
     {{{IdLabelResultsFluidVelocityValue, ResultValue},
       {IdLabelResultsEntryVelocityValue, ResultValue},
@@ -230,14 +186,6 @@ QLabel* FlowRowLabel(const TFormMain& Form, TEnumCalculations Kind, TFlowType Fl
 
 } // namespace
 
-void TFormMain::HighlightResultsFlowValue(TEnumCalculations Kind, TFlowType FlowType, QRgb Colour) {
-    SetFontColour(FlowRowLabel(*this, Kind, FlowType, false), Colour);
-}
-
-void TFormMain::HighlightResultsFlowUnits(TEnumCalculations Kind, TFlowType FlowType, QRgb Colour) {
-    SetFontColour(FlowRowLabel(*this, Kind, FlowType, true), Colour);
-}
-
 void TFormMain::HighlightResultsField(TEnumCalculations Kind, TResultsHighlightField Field, bool On,
                                       bool OnlyHighlighted) {
     if (!IsKind(Kind) || Field < 0 || Field >= FieldCount) {
@@ -267,53 +215,6 @@ void TFormMain::FlashResultsField(TEnumCalculations Kind, TResultsHighlightField
     HighlightResultsField(Kind, Field, true);
     TimerSelectionFlash().SetInterval(ResultFlashInterval);
 }
-
-// ---- The named result members ----
-
-#define QMK_RESULTS_FIELD(Name)                                                                    \
-    void TFormMain::HighlightResults##Name(TEnumCalculations Kind, bool On) {                      \
-        HighlightResultsField(Kind, Field##Name, On);                                              \
-    }                                                                                              \
-    void TFormMain::FlashResults##Name(TEnumCalculations Kind) {                                   \
-        FlashResultsField(Kind, Field##Name);                                                      \
-    }
-QMK_RESULTS_FIELD(VelocityValues)
-QMK_RESULTS_FIELD(PressureValues)
-QMK_RESULTS_FIELD(DensityValues)
-QMK_RESULTS_FIELD(VolumeFlowValues)
-QMK_RESULTS_FIELD(MassFlowValue)
-QMK_RESULTS_FIELD(StandardFlowValue)
-QMK_RESULTS_FIELD(FrictionLossValue)
-QMK_RESULTS_FIELD(FittingsLossValues)
-QMK_RESULTS_FIELD(ElevationLossValue)
-QMK_RESULTS_FIELD(PressureLossValue)
-QMK_RESULTS_FIELD(AtmosphericPressureValue)
-QMK_RESULTS_FIELD(ViscosityValues)
-QMK_RESULTS_FIELD(FluidValues)
-QMK_RESULTS_FIELD(ElevationChangeValue)
-QMK_RESULTS_FIELD(LengthValue)
-QMK_RESULTS_FIELD(InternalDiameterValue)
-QMK_RESULTS_FIELD(InternalRoughnessValue)
-QMK_RESULTS_FIELD(NominalSizeValue)
-QMK_RESULTS_FIELD(FittingKValues)
-QMK_RESULTS_FIELD(FrictionFactorValue)
-QMK_RESULTS_FIELD(VelocityUnits)
-QMK_RESULTS_FIELD(PressureUnits)
-QMK_RESULTS_FIELD(DensityUnits)
-QMK_RESULTS_FIELD(VolumeFlowUnits)
-QMK_RESULTS_FIELD(MassFlowUnits)
-QMK_RESULTS_FIELD(StandardFlowUnits)
-QMK_RESULTS_FIELD(PressureLossUnits)
-QMK_RESULTS_FIELD(AtmosphericPressureUnits)
-QMK_RESULTS_FIELD(ViscosityUnits)
-QMK_RESULTS_FIELD(TemperatureUnits)
-QMK_RESULTS_FIELD(ElevationChangeUnits)
-QMK_RESULTS_FIELD(LengthUnits)
-QMK_RESULTS_FIELD(InternalDiameterUnits)
-QMK_RESULTS_FIELD(InternalRoughnessUnits)
-QMK_RESULTS_FIELD(NominalSizeUnits)
-QMK_RESULTS_FIELD(FittingNames)
-#undef QMK_RESULTS_FIELD
 
 // ---- Input fields ----
 

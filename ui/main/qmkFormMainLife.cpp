@@ -14,6 +14,7 @@
 #include "foundation/widgets/qmkTimer.h"
 #include "model/qmkFittingDatabase.h"
 #include "model/qmkFluidDatabase.h"
+#include "model/qmkPipeDatabase.h"
 #include "platform/qt/qmkQtLanguage.h"
 #include "ui/main/qmkApplication.h"
 #include "ui/main/qmkColumnPlan.h"
@@ -248,10 +249,6 @@ void TFormMain::RecordInputRowHeights() {
     }
 }
 
-const TInputRowHeights& TFormMain::InputRowHeights(TEnumCalculations Kind) const {
-    return gInputRowHeights[static_cast<std::size_t>(Kind) % gInputRowHeights.size()];
-}
-
 void TFormMain::SizeWindowAtFirstShow() {
     const bool columns = Settings->LayoutArrangement == LayoutColumnArrangement;
     const QSize client =
@@ -281,6 +278,14 @@ void TFormMain::QueueDataLoadMessages() {
     if (!FittingDatabase().IsFittingDataLoaded()) {
         QueueErrorAfterLaunch(Translate("Failed to load fitting data") + "." + CRCR +
                               FittingDatabase().LoadFailure());
+    }
+    // User files that could not be read whole: what was loaded, where the old file was kept.
+    for (auto take : {+[] { return FluidDatabase().TakeDamagedFileMessages(); },
+                      +[] { return PipeDatabase().TakeDamagedFileMessages(); },
+                      +[] { return FittingDatabase().TakeDamagedFileMessages(); }}) {
+        for (const std::string& message : take()) {
+            AddAfterLaunchMessage(message, mtWarning, {mbOK}, mbOK, false);
+        }
     }
     if (Settings->ConfigLoadError) {
         QueueErrorAfterLaunch(Translate("Failed to load config data") + "." + CRCR +

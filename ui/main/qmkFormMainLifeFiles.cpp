@@ -10,6 +10,7 @@
 #include "calculation/qmkClassCalculation.h"
 #include "foundation/qmkClassSettings.h"
 #include "foundation/qmkGlobals.h"
+#include "foundation/qmkStoredText.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUtils.h"
 #include "platform/qmkAnsiTextFile.h"
@@ -74,8 +75,9 @@ void qmk::ui::WriteAutoSaveNote(TEnumCalculations Kind, const TCalculation& Calc
         fs::remove(note, ec); // none left to name a file the calculation no longer has
         return;
     }
+    // A name with a line break (which the system allows) goes quoted, to read back whole.
     qmk::platform::WriteAnsiTextFile(note,
-                                     {Calculation.CurrentFilenameFullPath,
+                                     {EncodeLineText(Calculation.CurrentFilenameFullPath),
                                       Calculation.UpdatedSinceLoad ? NoteChanged : NoteSaved});
 }
 
@@ -90,12 +92,12 @@ void qmk::ui::RestoreAutoSaveNote(TEnumCalculations Kind, TCalculation& Calculat
         const std::vector<std::string> lines = qmk::platform::ReadAnsiTextFile(note, &complete);
         // Only a whole note that names a file still there: a moved or deleted file is named no
         // more, as a new calculation is not.
-        if (!complete || lines.size() != 2 || lines[0].empty() ||
-            (lines[1] != NoteChanged && lines[1] != NoteSaved) ||
-            !fs::is_regular_file(lines[0], ec)) {
+        const std::string file = lines.empty() ? std::string() : DecodeLineText(lines[0]);
+        if (!complete || lines.size() != 2 || file.empty() ||
+            (lines[1] != NoteChanged && lines[1] != NoteSaved) || !fs::is_regular_file(file, ec)) {
             return;
         }
-        Calculation.CurrentFilenameFullPath = lines[0];
+        Calculation.CurrentFilenameFullPath = file;
         Calculation.UpdatedSinceLoad = lines[1] == NoteChanged;
     } catch (const std::exception&) {
         // An unreadable note leaves the calculation without a name, as before notes existed.

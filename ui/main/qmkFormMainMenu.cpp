@@ -245,7 +245,8 @@ void AddMenuBarKey(TFormMain& Form, QMenuBar* Bar) {
     Form.addAction(open);
 }
 
-void BuildMainMenu(TFormMain& Form, QMenuBar* Bar) {
+// The menu bar; its File menu is returned, which the recent files are shown in.
+QMenu* BuildMainMenu(TFormMain& Form, QMenuBar* Bar) {
     Bar->setObjectName(QStringLiteral("MainMenu"));
     QMenu* file = NameMenu(Bar->addMenu(Caption("File")), "MenuItemFile");
     QMenu* units = NameMenu(Bar->addMenu(Caption("Units")), "MenuItemUnits");
@@ -264,6 +265,7 @@ void BuildMainMenu(TFormMain& Form, QMenuBar* Bar) {
     BuildToolsAndHelpMenus(Form, tools, verification, help);
     AssignMenuMnemonics(Bar);
     AddMenuBarKey(Form, Bar);
+    return file;
 }
 
 // Every panel switches through its own units-system box, whose handler first commits what the
@@ -275,10 +277,10 @@ void ApplyUnitsSystem(TFormMain& Form, TUnitsSystem UnitsSystem) {
 } // namespace
 
 void TFormMain::InitialiseMainMenu() {
-    if (menuBar()->findChild<QMenu*>(QStringLiteral("MenuItemFile")) != nullptr) {
+    if (menuItemFile_ != nullptr) {
         return;
     }
-    BuildMainMenu(*this, menuBar());
+    menuItemFile_ = BuildMainMenu(*this, menuBar());
     InitialiseRecentFiles();
 }
 
@@ -292,7 +294,7 @@ void TFormMain::InitialiseCopyToCalculationMenu() {
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
         const auto Kind = static_cast<TEnumCalculations>(kind);
         const std::string caption = std::string("Copy Data to ") + CalculationShortNames[kind];
-        AddItem(
+        menuItemsCopyToCalculation_[kind] = AddItem(
             menu, PanelControlName(Kind, QStringLiteral("MenuItemCopyToCalculation%1")),
             Caption(caption.c_str()), QKeySequence(),
             [this, Kind] { MenuItemCopyToCalculationClick(Kind); }, icon);

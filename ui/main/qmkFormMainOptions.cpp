@@ -16,12 +16,6 @@ namespace {
 
 constexpr double DensityTolerance = 1e-10;
 
-void TakeFocus(TFormMain& Form) {
-    if (auto* focusTaker = Form.findChild<QWidget*>(QStringLiteral("ButtonToTakeFocus"))) {
-        focusTaker->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 std::string MassAndStandardFlows(const TCalculation& c) {
     return c.GetFlowRateValueForAFlowRateTypeAndUnit(CalculationModeEdit, MassFlow, c.MassFlowUnit,
                                                      true) +
@@ -41,7 +35,7 @@ void TFormMain::ProcessResultsOptions(TEnumCalculations Kind) {
 }
 
 void TFormMain::ShowOptions() {
-    TakeFocus(*this);
+    FocusButtonToTakeFocus();
     const TEnumCalculations kind = GetActiveCalculation();
     TCalculation* c = Calculations[kind];
     if (FormOptions == nullptr || c == nullptr) {

@@ -6,6 +6,7 @@
 
 #include "calculation/qmkClassCalculation.h"
 #include "foundation/qmkGlobals.h"
+#include "ui/windows/qmkButtonToTakeFocus.h"
 #include "ui/windows/qmkFormPipeManager.h"
 
 namespace {
@@ -25,9 +26,12 @@ void TFormMain::ButtonInternalDiameterClick() {
 }
 
 void TFormMain::FocusButtonToTakeFocus() {
-    if (auto* focusTaker = findChild<QWidget*>(QStringLiteral("ButtonToTakeFocus"))) {
-        focusTaker->setFocus(Qt::OtherFocusReason);
+    if (buttonToTakeFocus_ == nullptr) {
+        buttonToTakeFocus_ = CreateButtonToTakeFocus(this);
+        buttonToTakeFocus_->setFocusPolicy(Qt::ClickFocus); // never a stop of the Tab chain
+        buttonToTakeFocus_->show();
     }
+    buttonToTakeFocus_->setFocus(Qt::OtherFocusReason);
 }
 
 // Opens the pipe manager on the active calculation; false when it handed nothing back.

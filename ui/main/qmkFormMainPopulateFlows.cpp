@@ -159,13 +159,17 @@ void TFormMain::PopulateFormResultsFlows(TEnumCalculations Kind) {
         return c->GetFlowRateValueForAFlowRateTypeAndUnit(
             CalculationModeResults, Type, c->GetFlowUnitForAFlowRateType(Type, false), false);
     };
-    const std::string exit =
-        c->GetExitFlowValueForFlowRateType(CalculationModeResults, VolumeFlow, false);
     const TFlowRowNames names = FlowRowNames(Kind);
-    SetText(*this, Kind, names.Entry, flow(VolumeFlow));
-    SetText(*this, Kind, names.Exit, exit);
-    SetText(*this, Kind, IdLabelResultsMassFlowValue, flow(MassFlow));
-    SetText(*this, Kind, IdLabelResultsStandardFlowValue, flow(GasFlow));
+    std::string exit;
+    // A flow that cannot be converted (a fluid state no fluid can have, from a file) is told and
+    // the rows keep what they showed.
+    Guarded("PopulateFormResultsFlows - failed to set value", [&] {
+        exit = c->GetExitFlowValueForFlowRateType(CalculationModeResults, VolumeFlow, false);
+        SetText(*this, Kind, names.Entry, flow(VolumeFlow));
+        SetText(*this, Kind, names.Exit, exit);
+        SetText(*this, Kind, IdLabelResultsMassFlowValue, flow(MassFlow));
+        SetText(*this, Kind, IdLabelResultsStandardFlowValue, flow(GasFlow));
+    });
 
     const bool gas = c->Fluid.FluidIsGas;
     const bool expanded = gas && IsResultsRowExpanded(Kind, ResultsRowExitFlow);

@@ -90,6 +90,7 @@ void TFormMain::BuildProcessingOverlay() {
     auto* band = new QHBoxLayout(centred);
     band->setContentsMargins(0, 0, 0, 0);
     auto* background = NewRectangle(centred, QStringLiteral("RectangleDesktopPopupBackground"));
+    popupBackground_ = background;
     background->setFixedSize(PopupSize);
     background->setFrameShape(QFrame::Box);
     background->setLineWidth(1);
@@ -109,6 +110,7 @@ void TFormMain::BuildProcessingOverlay() {
     text.setColor(QPalette::WindowText, Qt::black);
     message->setPalette(text);
     row->addWidget(message, 1);
+    popupMessage_ = message;
     for (const int opacity : {30, 60}) {
         auto* swoosh = new QLabel(background);
         swoosh->setObjectName(QStringLiteral("ImageDesktopPopupSwoosh%1").arg(opacity));
@@ -116,6 +118,7 @@ void TFormMain::BuildProcessingOverlay() {
         swoosh->setFixedSize(60, 84);
         swoosh->hide();
         row->addWidget(swoosh);
+        (opacity == 30 ? popupSwoosh30_ : popupSwoosh60_) = swoosh;
     }
     band->addStretch(1);
     band->addWidget(background);
@@ -136,21 +139,14 @@ void TFormMain::ShowProcessingMsg(const std::string& MsgString, bool Show,
         layoutDesktopPopup_->hide();
         return;
     }
-    auto* swoosh30 =
-        layoutDesktopPopup_->findChild<QLabel*>(QStringLiteral("ImageDesktopPopupSwoosh30"));
-    auto* swoosh60 =
-        layoutDesktopPopup_->findChild<QLabel*>(QStringLiteral("ImageDesktopPopupSwoosh60"));
-    swoosh30->hide();
-    swoosh60->hide();
-    layoutDesktopPopup_->findChild<QLabel*>(QStringLiteral("LabelDesktopPopupMsg"))
-        ->setText(QString::fromStdString(MsgString));
-    auto* background =
-        layoutDesktopPopup_->findChild<QFrame*>(QStringLiteral("RectangleDesktopPopupBackground"));
-    QPalette palette = background->palette();
+    popupSwoosh30_->hide();
+    popupSwoosh60_->hide();
+    popupMessage_->setText(QString::fromStdString(MsgString));
+    QPalette palette = popupBackground_->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(OverlayColours[TheCalculationName]));
-    background->setPalette(palette);
-    background->setAutoFillBackground(true);
-    (SwooshOpacities[TheCalculationName] == 30 ? swoosh30 : swoosh60)->show();
+    popupBackground_->setPalette(palette);
+    popupBackground_->setAutoFillBackground(true);
+    (SwooshOpacities[TheCalculationName] == 30 ? popupSwoosh30_ : popupSwoosh60_)->show();
     layoutDesktopPopup_->setGeometry(centralWidget()->rect());
     layoutDesktopPopup_->show();
     layoutDesktopPopup_->raise();
@@ -187,13 +183,7 @@ void TFormMain::ShowCopyToCalculationMenu(TEnumCalculations Kind) {
     gCopyToCalculationSource = Kind;
     gCopyToAllCalculations = static_cast<TCalculationSet>(0x0F & ~CalculationBit(Kind));
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-        const QString name =
-            PanelControlName(static_cast<TEnumCalculations>(kind), "MenuItemCopyToCalculation%1");
-        for (QAction* item : popupMenuCopyCalculation_->actions()) {
-            if (item->objectName() == name) {
-                item->setVisible(kind != Kind);
-            }
-        }
+        menuItemsCopyToCalculation_[kind]->setVisible(kind != Kind);
     }
     // Just under the Copy button.
     const QToolButton* copy = panel.ResultsCopyButton;

@@ -465,27 +465,3 @@ void TFormMain::PopulateFormPressureLossUnit(TEnumCalculations Kind) {
         PopulateFormComboBoxPressureLossUnit(Kind, calculation->Fluid.FluidIsGas);
     }
 }
-
-void TFormMain::PopulateFormCalculationUnits(TEnumCalculations Kind, TEnumCalculationMode Mode) {
-    if (CalculationOf(Kind) == nullptr || !IsMode(Mode)) {
-        return;
-    }
-    const bool attached = AreComboBoxChangeEventsAttached(Kind, Mode);
-    SetComboBoxChangeEvents(Kind, Mode, false);
-    if (Mode == CalculationModeEdit) {
-        FillComboBoxPressureLossUnits(Kind);
-        FillComboBoxFlowUnits(Kind);
-    }
-    PopulateFormInternalRoughnessUnit(Kind, Mode);
-    PopulateFormInternalDiameterUnit(Kind, Mode);
-    PopulateFormLengthUnit(Kind, Mode);
-    PopulateFormElevationChangeUnit(Kind, Mode);
-    PopulateFormPressureUnit(Kind, Mode);
-    PopulateFormVelocityUnit(Kind, Mode);
-    PopulateFormFlowRateUnit(Kind, Mode);
-    PopulateFormPressureLossUnit(Kind);
-    if (Mode == CalculationModeResults) {
-        PopulateFormNominalSizeUnit(Kind);
-    }
-    SetComboBoxChangeEvents(Kind, Mode, attached);
-}

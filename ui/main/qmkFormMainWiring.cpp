@@ -156,8 +156,19 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
             [this, Kind] { ProcessSaveCalculation(Kind); });
     connect(panel.ScreenshotButton, &QToolButton::clicked, this,
             [this, Kind] { ProcessScreenshot(Kind); });
+    // The panel's buttons that open a window act on the active calculation. A click makes their
+    // panel the active one as the mouse goes down on it; a key, or a screen reader's Press,
+    // presses no mouse: their panel is made active here first, as that press would.
+    const auto onOwnPanel = [this, Kind](void (TFormMain::*Handler)()) {
+        return [this, Kind, Handler] {
+            if (GetActiveCalculation() != Kind) {
+                SelectCalculation(Kind, true, false);
+            }
+            (this->*Handler)();
+        };
+    };
     connect(panel.UnitsButton, &QToolButton::clicked, this,
-            [this] { MenuItemUnitsSpecifyUnitsClick(); });
+            onOwnPanel(&TFormMain::MenuItemUnitsSpecifyUnitsClick));
 
     // Every combo box of the panel: the listed ones can be detached; the flow-rate
     // calculator's velocity unit box is always attached.
@@ -195,19 +206,21 @@ void TFormMain::WireCalculationPanel(TEnumCalculations Kind) {
         }
     }
 
-    // Buttons shared by the four panels act on the active calculation.
-    connect(panel.MaterialButton, &QPushButton::clicked, this, [this] { ButtonMaterialClick(); });
+    // Buttons shared by the four panels act on the active calculation: their own panel's.
+    connect(panel.MaterialButton, &QPushButton::clicked, this,
+            onOwnPanel(&TFormMain::ButtonMaterialClick));
     if (panel.InternalDiameterButton != nullptr) {
         connect(panel.InternalDiameterButton, &QPushButton::clicked, this,
-                [this] { ButtonInternalDiameterClick(); });
+                onOwnPanel(&TFormMain::ButtonInternalDiameterClick));
     }
     connect(panel.PipeFittingsButton, &QPushButton::clicked, this,
-            [this] { ButtonPipeFittingsClick(); });
+            onOwnPanel(&TFormMain::ButtonPipeFittingsClick));
     connect(panel.LiquidDatabaseButton, &QPushButton::clicked, this,
-            [this] { ButtonLiquidDatabaseClick(); });
+            onOwnPanel(&TFormMain::ButtonLiquidDatabaseClick));
     connect(panel.GasDatabaseButton, &QPushButton::clicked, this,
-            [this] { ButtonGasDatabasesClick(); });
-    connect(panel.OptionsButton, &QPushButton::clicked, this, [this] { ButtonOptionsClick(); });
+            onOwnPanel(&TFormMain::ButtonGasDatabasesClick));
+    connect(panel.OptionsButton, &QPushButton::clicked, this,
+            onOwnPanel(&TFormMain::ButtonOptionsClick));
     SetOnMouseDownHandler(panel.FluidEdit,
                           [this, Kind](QWidget*) { ProcessFluidValueClick(Kind); });
     connect(panel.CalculateButton, &QPushButton::clicked, this,

@@ -2,12 +2,13 @@
 
 #include "foundation/qmkGlobals.h"
 #include "foundation/widgets/qmkAccessibility.h"
+#include "foundation/widgets/qmkWidgetUtils.h"
 #include "platform/qmkDialogs.h"
 #include "platform/qmkImageProvider.h"
 #include "platform/qt/qmkQtDialogs.h"
 #include "platform/qt/qmkQtFonts.h"
-#include "platform/qt/qmkQtStyle.h"
 #include "platform/qt/qmkQtLocale.h"
+#include "platform/qt/qmkQtStyle.h"
 #include "resources/qmkImageList.h"
 #include "resources/qmkQtImageProvider.h"
 #include "ui/main/qmkApplication.h"
@@ -36,7 +37,8 @@ void ShowStartUpMessage(int& argc, char** argv, const std::string& text) {
     box.exec();
 }
 
-// The start-up splash: ownerless, centred on the screen, for at most a minute.
+// The start-up splash: ownerless, centred on the screen (inside its available area), for at most
+// a minute.
 void OpenStartUpSplashScreen(TFormSplashScreen& splash) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -44,6 +46,7 @@ void OpenStartUpSplashScreen(TFormSplashScreen& splash) {
         const double top = (area.height() - splash.height()) / 2.0;
         splash.move(area.x() + static_cast<int>(std::nearbyint(left)),
                     area.y() + static_cast<int>(std::nearbyint(top)));
+        KeepFormOnScreen(&splash, screen);
     }
     splash.OpenForm(60000);
 }
@@ -62,10 +65,12 @@ bool HandStartFileToRunningProgram(int& argc, char** argv) {
 } // namespace
 
 int qmk::ui::RunProgram(int& argc, char** argv, const TProgramStartOptions& Options) {
+    bool handedOver = false;
     if (IsApplicationAlreadyRunning(
             [&](const std::string& text) { ShowStartUpMessage(argc, argv, text); },
-            [&] { return HandStartFileToRunningProgram(argc, argv); })) {
-        return EXIT_FAILURE;
+            [&] { return handedOver = HandStartFileToRunningProgram(argc, argv); })) {
+        // A start that handed its file over did what it was asked.
+        return handedOver ? EXIT_SUCCESS : EXIT_FAILURE;
     }
     TQmkApplication application(argc, argv);
     qmk::platform::UseProgramStyle();

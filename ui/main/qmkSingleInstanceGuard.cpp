@@ -7,12 +7,17 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qmk::ui {
 
@@ -20,41 +25,110 @@ namespace {
 
 const std::string Separator = "\r\r";
 
-// The user's own folder under the temporary folder: created private, and accepted only when it
-// belongs to this user and nobody else may write to it.
-std::filesystem::path PrivateTemporaryFolder() {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("quenmark-" + std::to_string(::getuid()));
-    ::mkdir(folder.c_str(), 0700);
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        return {};
+std::string Quoted(const std::filesystem::path& Path) {
+    return "\"" + Path.string() + "\"";
+}
+
+// The user's name for a uid, when the system knows one, and the uid.
+std::string UserName(uid_t Uid) {
+    std::string name;
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(Uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr) {
+        name = std::string(found->pw_name) + ", ";
     }
-    return folder;
+    return name + Translate("user id") + " " + std::to_string(Uid);
+}
+
+// The permission bits as the shell shows them: four octal digits.
+std::string ModeText(mode_t Mode) {
+    char digits[8];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(Mode & 07777), 8).ptr;
+    std::string text(digits, end);
+    return std::string(text.size() < 4 ? 4 - text.size() : 0, '0') + text;
+}
+
+// Empty when Folder is a private folder of this user's (after making it, when Make, and taking
+// back what others may read of one of this user's own); else why it cannot be used.
+std::string PrivateFolderProblem(const std::filesystem::path& Folder, bool Make) {
+    const std::string folder = Translate("The folder") + " " + Quoted(Folder) + " ";
+    if (Make && ::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return folder + Translate("cannot be made") + ": " + std::strerror(errno);
+    }
+    struct stat info {};
+    if (::lstat(Folder.c_str(), &info) != 0) {
+        return folder + Translate("cannot be read") + ": " + std::strerror(errno);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return folder + Translate("is not a folder");
+    }
+    if (info.st_uid != ::getuid()) {
+        return folder + Translate("belongs to another user") + " (" + UserName(info.st_uid) + ")";
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return folder + Translate("can be changed by other users") + " (" + Translate("mode") +
+               " " + ModeText(info.st_mode) + ")";
+    }
+    if (Make && (info.st_mode & 077) != 0 && ::chmod(Folder.c_str(), 0700) != 0) {
+        return folder + Translate("cannot be made private") + ": " + std::strerror(errno);
+    }
+    return {};
+}
+
+std::string Variable(const char* Name) {
+    const char* value = std::getenv(Name);
+    return value != nullptr ? value : "";
 }
 
 } // namespace
 
-std::filesystem::path DefaultInstanceLockFile() {
-    std::filesystem::path folder;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime) {
-        folder = runtime;
-    } else {
-        folder = PrivateTemporaryFolder();
-        if (folder.empty()) {
-            return {};
-        }
+TInstanceLockPlace FindInstanceLockFile() {
+    const std::string name = std::string(InstanceMutexName) + ".lock";
+    std::vector<std::pair<std::filesystem::path, bool>> folders; // with: made when missing
+    if (const std::string runtime = Variable("XDG_RUNTIME_DIR"); !runtime.empty()) {
+        folders.emplace_back(runtime, false);
     }
-    return folder / (std::string(InstanceMutexName) + ".lock");
+    std::error_code error;
+    if (const auto temporary = std::filesystem::temp_directory_path(error); !error) {
+        folders.emplace_back(temporary / ("quenmark-" + std::to_string(::getuid())), true);
+    }
+    std::filesystem::path cache = Variable("XDG_CACHE_HOME");
+    if (cache.empty() && !Variable("HOME").empty()) {
+        cache = std::filesystem::path(Variable("HOME")) / ".cache";
+    }
+    if (!cache.empty()) {
+        std::filesystem::create_directories(cache, error); // the user's own, as the desktop's
+        folders.emplace_back(cache / "quenmark", true);
+    }
+    TInstanceLockPlace place;
+    for (const auto& [folder, make] : folders) {
+        const std::string problem = PrivateFolderProblem(folder, make);
+        if (problem.empty()) {
+            place.LockFile = folder / name;
+            place.Problem.clear();
+            return place;
+        }
+        place.Problem += (place.Problem.empty() ? "" : "\r") + problem + ".";
+    }
+    return place;
 }
 
-TInstanceLockResult AcquireInstanceLock(const std::filesystem::path& LockFile) {
+std::filesystem::path DefaultInstanceLockFile() {
+    return FindInstanceLockFile().LockFile;
+}
+
+TInstanceLockResult AcquireInstanceLock(const std::filesystem::path& LockFile, int* Error) {
     if (LockFile.empty()) {
         return TInstanceLockResult::CannotCreate;
     }
     const int fd = ::open(LockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
+        if (Error != nullptr) {
+            *Error = errno;
+        }
         return TInstanceLockResult::CannotCreate;
     }
     int locked;
@@ -66,8 +140,13 @@ TInstanceLockResult AcquireInstanceLock(const std::filesystem::path& LockFile) {
     }
     const int error = errno;
     ::close(fd);
-    return error == EWOULDBLOCK ? TInstanceLockResult::AlreadyRunning
-                                : TInstanceLockResult::CannotCreate;
+    if (error == EWOULDBLOCK) {
+        return TInstanceLockResult::AlreadyRunning;
+    }
+    if (Error != nullptr) {
+        *Error = error;
+    }
+    return TInstanceLockResult::CannotCreate;
 }
 
 std::filesystem::path InstanceSocketFile(const std::filesystem::path& LockFile) {
@@ -80,11 +159,13 @@ std::filesystem::path InstanceSocketFile(const std::filesystem::path& LockFile) 
 
 namespace {
 constexpr int MaxFileNameBytes = 64 * 1024;
-}
+} // namespace
 
 TInstanceFileReceiver::TInstanceFileReceiver(const std::filesystem::path& SocketFile,
-                                             std::function<void(const QString& File)> OpenFile)
-    : server_(std::make_unique<QLocalServer>()), openFile_(std::move(OpenFile)) {
+                                             std::function<void(const QString& File)> OpenFile,
+                                             int IdleMilliseconds, int MaxConnections)
+    : server_(std::make_unique<QLocalServer>()), openFile_(std::move(OpenFile)),
+      idleMilliseconds_(IdleMilliseconds), maxConnections_(std::max(1, MaxConnections)) {
     if (SocketFile.empty()) {
         return;
     }
@@ -96,36 +177,68 @@ TInstanceFileReceiver::TInstanceFileReceiver(const std::filesystem::path& Socket
     }
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
         while (QLocalSocket* connection = server_->nextPendingConnection()) {
-            QObject::connect(connection, &QLocalSocket::disconnected, connection,
-                             &QObject::deleteLater);
-            QObject::connect(connection, &QLocalSocket::readyRead, connection, [this, connection] {
-                if (!connection->canReadLine()) {
-                    if (connection->bytesAvailable() > MaxFileNameBytes) {
-                        connection->abort();
-                    }
-                    return;
-                }
-                const QString file =
-                    QString::fromUtf8(connection->readLine(MaxFileNameBytes)).chopped(1);
-                connection->write("ok\n");
-                connection->flush();
-                connection->disconnectFromServer();
-                // Opened from the event loop, once the answer is on its way: the open may ask
-                // the user first.
-                QTimer::singleShot(0, server_.get(), [this, file] {
-                    if (openFile_ && !file.isEmpty()) {
-                        openFile_(file);
-                    }
-                });
-            });
+            Accept(connection);
         }
     });
 }
 
-TInstanceFileReceiver::~TInstanceFileReceiver() = default;
+TInstanceFileReceiver::~TInstanceFileReceiver() {
+    for (QLocalSocket* connection : connections_) {
+        QObject::disconnect(connection, nullptr, server_.get(), nullptr);
+    }
+}
+
+void TInstanceFileReceiver::Accept(QLocalSocket* Connection) {
+    if (static_cast<int>(connections_.size()) >= maxConnections_) {
+        Drop(connections_.front());
+    }
+    connections_.push_back(Connection);
+    // Whatever ends the connection ends its record.
+    QObject::connect(Connection, &QLocalSocket::disconnected, server_.get(),
+                     [this, Connection] { Drop(Connection); });
+    auto* idle = new QTimer(Connection);
+    idle->setSingleShot(true);
+    QObject::connect(idle, &QTimer::timeout, server_.get(),
+                     [this, Connection] { Drop(Connection); });
+    idle->start(idleMilliseconds_);
+    QObject::connect(Connection, &QLocalSocket::readyRead, server_.get(), [this, Connection] {
+        if (!Connection->canReadLine()) {
+            if (Connection->bytesAvailable() > MaxFileNameBytes) {
+                Drop(Connection);
+            }
+            return;
+        }
+        const QString file = QString::fromUtf8(Connection->readLine(MaxFileNameBytes)).chopped(1);
+        Connection->write("ok\n");
+        Connection->flush();
+        Connection->disconnectFromServer();
+        // Opened from the event loop, once the answer is on its way: the open may ask the user
+        // first.
+        QTimer::singleShot(0, server_.get(), [this, file] {
+            if (openFile_ && !file.isEmpty()) {
+                openFile_(file);
+            }
+        });
+    });
+}
+
+void TInstanceFileReceiver::Drop(QLocalSocket* Connection) {
+    const auto held = std::find(connections_.begin(), connections_.end(), Connection);
+    if (held == connections_.end()) {
+        return; // dropped already
+    }
+    connections_.erase(held);
+    QObject::disconnect(Connection, nullptr, server_.get(), nullptr);
+    Connection->abort(); // an answer was flushed when it was written
+    Connection->deleteLater();
+}
 
 bool TInstanceFileReceiver::IsListening() const {
     return server_->isListening();
+}
+
+int TInstanceFileReceiver::ConnectionCount() const {
+    return static_cast<int>(connections_.size());
 }
 
 bool HandFileToRunningInstance(const std::filesystem::path& SocketFile, const QString& File,
@@ -150,8 +263,9 @@ bool HandFileToRunningInstance(const std::filesystem::path& SocketFile, const QS
     return socket.readLine().trimmed() == "ok";
 }
 
-std::string InstanceLaunchProblemMessage() {
+std::string InstanceLaunchProblemMessage(const std::string& Cause) {
     return Translate("There was a problem launching Quenmark") + "." + Separator +
+           (Cause.empty() ? std::string() : Cause + Separator) +
            Translate("If this message continues to appear then contact") + " " +
            ProgramSupportEmail + ".";
 }
@@ -170,7 +284,9 @@ std::string InstanceAlreadyRunningMessage() {
 bool IsApplicationAlreadyRunning(const std::function<void(const std::string&)>& ShowMessage,
                                  const std::function<bool()>& HandOver) {
     using namespace qmk::ui;
-    switch (AcquireInstanceLock(DefaultInstanceLockFile())) {
+    const TInstanceLockPlace place = FindInstanceLockFile();
+    int error = 0;
+    switch (AcquireInstanceLock(place.LockFile, &error)) {
     case TInstanceLockResult::Acquired:
         return false;
     case TInstanceLockResult::AlreadyRunning:
@@ -182,6 +298,11 @@ bool IsApplicationAlreadyRunning(const std::function<void(const std::string&)>& 
     case TInstanceLockResult::CannotCreate:
         break;
     }
-    ShowMessage(InstanceLaunchProblemMessage());
+    std::string cause = place.Problem;
+    if (!place.LockFile.empty()) {
+        cause = Translate("The file") + " \"" + place.LockFile.string() + "\" " +
+                Translate("cannot be locked") + ": " + std::strerror(error) + ".";
+    }
+    ShowMessage(InstanceLaunchProblemMessage(cause));
     return true;
 }

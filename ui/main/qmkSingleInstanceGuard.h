@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLocalServer;
+class QLocalSocket;
 class QString;
 
 namespace qmk::ui {
@@ -22,13 +24,29 @@ enum class TInstanceLockResult {
     CannotCreate,   // the lock file could not be opened or locked
 };
 
-// The lock file: the name above in $XDG_RUNTIME_DIR, or in a folder of this user's own under
-// the temporary folder when that variable is unset or empty.
+// Where the lock file is, or why there is no place for it.
+struct TInstanceLockPlace {
+    std::filesystem::path LockFile; // empty when no folder could be used
+    std::string Problem;            // then: each folder tried and what is wrong with it
+};
+
+// The lock file: the name above in the first private folder of this user's of
+//   $XDG_RUNTIME_DIR (when set and not empty),
+//   <temporary folder>/quenmark-<uid>,
+//   $XDG_CACHE_HOME/quenmark (~/.cache/quenmark when that variable is unset or empty).
+// A folder is private when it is a folder (not a link), this user's and no other user may change
+// it: a folder that another user made first, or that others may write into, is passed over, as
+// anything in it could be theirs. The last two are made when missing (mode 0700), and one of
+// them that is this user's and only readable by others is made private.
+TInstanceLockPlace FindInstanceLockFile();
+// FindInstanceLockFile's lock file (empty when there is none).
 std::filesystem::path DefaultInstanceLockFile();
 
 // Opens (creating when needed) and locks the file without waiting. On success the descriptor
 // stays open, and the lock held, for the rest of the process. Child processes do not inherit it.
-TInstanceLockResult AcquireInstanceLock(const std::filesystem::path& LockFile);
+// When the file could not be opened or locked, Error (when given) receives errno.
+TInstanceLockResult AcquireInstanceLock(const std::filesystem::path& LockFile,
+                                        int* Error = nullptr);
 
 // The local socket beside the lock file ("<name>.socket" in its folder), over which a second
 // start hands its file to the running program.
@@ -39,18 +57,35 @@ std::filesystem::path InstanceSocketFile(const std::filesystem::path& LockFile);
 // name from the event loop. Listening replaces a socket file left by an instance that crashed
 // (only the holder of the lock listens). A socket that cannot be made leaves the program as it
 // was without it.
+//
+// A client that has not sent its name within IdleMilliseconds is dropped, and at most
+// MaxConnections are held at once: a further one drops the oldest, so that clients that never
+// speak cannot use up the program's descriptors nor keep a real start out for long.
 class TInstanceFileReceiver {
 public:
+    static constexpr int DefaultIdleMilliseconds = 5000;
+    static constexpr int DefaultMaxConnections = 8;
+
     TInstanceFileReceiver(const std::filesystem::path& SocketFile,
-                          std::function<void(const QString& File)> OpenFile);
+                          std::function<void(const QString& File)> OpenFile,
+                          int IdleMilliseconds = DefaultIdleMilliseconds,
+                          int MaxConnections = DefaultMaxConnections);
     ~TInstanceFileReceiver();
     TInstanceFileReceiver(const TInstanceFileReceiver&) = delete;
     TInstanceFileReceiver& operator=(const TInstanceFileReceiver&) = delete;
     bool IsListening() const;
+    // The clients held now.
+    int ConnectionCount() const;
 
 private:
+    void Accept(QLocalSocket* Connection);
+    void Drop(QLocalSocket* Connection);
+
     std::unique_ptr<QLocalServer> server_;
     std::function<void(const QString&)> openFile_;
+    int idleMilliseconds_;
+    int maxConnections_;
+    std::vector<QLocalSocket*> connections_; // oldest first
 };
 
 // The second start's end: sends File to the program listening on SocketFile and waits (at most
@@ -58,14 +93,16 @@ private:
 bool HandFileToRunningInstance(const std::filesystem::path& SocketFile, const QString& File,
                                int TimeoutMs = 5000);
 
-// The messages, translated, with CR CR between sentences.
-std::string InstanceLaunchProblemMessage();
+// The messages, translated, with CR CR between sentences; the launch problem with its cause
+// (when known) after the first sentence.
+std::string InstanceLaunchProblemMessage(const std::string& Cause = {});
 std::string InstanceAlreadyRunningMessage();
 
 } // namespace qmk::ui
 
 // True when the program must stop: another instance of this user runs, or the lock cannot be
-// made; the reason has then been shown through ShowMessage, which waits for the user. When
+// made; the reason has then been shown through ShowMessage, which waits for the user (for a lock
+// that cannot be made, with the folders and what keeps each from use). When
 // another instance runs, HandOver (when given) is asked first: true when that instance took the
 // start's file, and then nothing is shown. False when start-up may go on. Called once, by the
 // main block, before any window exists.

@@ -13,6 +13,7 @@
 #include "calculation/qmkClassCalculation.h"
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkInputValidation.h"
+#include "foundation/qmkStoredText.h"
 #include "foundation/qmkUnitLists.h"
 #include "foundation/qmkUnits.h"
 #include "foundation/widgets/qmkComboBoxUtils.h"
@@ -23,6 +24,7 @@
 #include "ui/windows/qmkFormFittingManagerGrids.h"
 #include "ui/windows/qmkFormFittingManagerShared.h"
 #include "ui/windows/qmkFormFittingSymbolSelector.h"
+#include "ui/windows/qmkStoredTextEntry.h"
 
 using namespace qmk::fittingmanager;
 
@@ -345,9 +347,13 @@ void TFormFittingManager::ChangeSymbolClick() {
 void TFormFittingManager::ButtonSaveFittingClick() {
     MoveFocusOffEdits();
     const std::string description = editNewDescription_->text().trimmed().toStdString();
-    // A description holding the file's field separator could not be written back.
-    if (description.empty() || description.find(FittingFieldSeparator) != std::string::npos) {
+    if (description.empty()) {
         Inform(Translate("Please enter a valid description") + ".");
+        return;
+    }
+    // A description its file could not give back is refused with what it holds.
+    if (qmk::ui::RefuseEnteredDatabaseText(editNewDescription_->text().trimmed(),
+                                           Translate("The description"))) {
         return;
     }
     const std::string kText = editNewKValue_->text().trimmed().toStdString();
@@ -362,10 +368,19 @@ void TFormFittingManager::ButtonSaveFittingClick() {
         return;
     }
     const int sizeIndex = comboBoxNewMetric_->currentIndex();
+    // The grid could not tell two fittings of one description at one size apart.
+    TFittingSet& databaseSet = database_.GetFittingDatabaseSet();
+    if (databaseSet.FindSameDescription(GetPipeSizeMetricSize(sizeIndex), description) > 0) {
+        Inform("\"" + ShownText(description) + "\" (" +
+               comboBoxNewMetric_->currentText().toStdString() + " / " +
+               comboBoxNewImperial_->currentText().toStdString() + ") " +
+               Translate("is already defined in the fitting database") + "." + "\r\r" +
+               Translate("Please use an alternative description") + ".");
+        return;
+    }
     newFitting_.SetFittingData(GetPipeSizeMetricSize(sizeIndex), newFitting_.ImageIndex, "",
                                comboBoxNewMetric_->currentText().toStdString(),
                                comboBoxNewImperial_->currentText().toStdString(), description, k);
-    TFittingSet& databaseSet = database_.GetFittingDatabaseSet();
     const int id = databaseSet.AddFitting(newFitting_, 1, EntryFitting);
     databaseSet.SetFittingFileType(id, FittingFileUser);
     SaveUserFittings_ToText();

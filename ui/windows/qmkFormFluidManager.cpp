@@ -220,6 +220,7 @@ QWidget* TFormFluidManager::BuildPanel() {
         comboState_->addItems({Tr("Liquid"), Tr("Gas")});
     }
     InstallComboBoxWheelGuard(comboState_);
+    TOutline::FollowList(comboState_, windowlook::DodgerBlue, 1); // DodgerBlue while open
     editsRow->addWidget(comboState_);
     editsRow->addStretch(1);
     gridColumn->addLayout(editsRow);
@@ -474,7 +475,9 @@ bool TFormFluidManager::eventFilter(QObject* watched, QEvent* event) {
                 StoreEdit(static_cast<TPanelEdit>(e));
             }
         }
-    } else if (event->type() == QEvent::FocusIn && watched == comboState_) {
+    } else if (watched == comboState_ && IsFocusEntry(event)) {
+        // Entered, the state list opens itself; the focus back from its own list leaves it
+        // closed.
         timerOpenFluidStateComboBox_->SetInterval(50);
     }
     return QDialog::eventFilter(watched, event);
@@ -696,7 +699,16 @@ void TFormFluidManager::ButtonCalculateGasDataClick() {
     FormGasDataCalculator->OpenForm(saveToCurrentFluid, saveToFluidDatabase,
                                     CalculationColourScheme[kind][2], gUnitsSystem);
     if (saveToCurrentFluid) {
-        ShowFluidInEditor(FormGasDataCalculator->gGasDataCalcFluid);
+        const TFluid& gas = FormGasDataCalculator->gGasDataCalcFluid;
+        ShowFluidInEditor(gas);
+        // The panel's edits show the gas: WorkingFluid holds their values as calculated, as
+        // leaving each edit would store them, so that the next Save takes them unrounded.
+        workingFluid_.degrees_K = gas.degrees_K;
+        workingFluid_.pressure_bar_g = gas.pressure_bar_g;
+        workingFluid_.density_kgs_m3 = gas.density_kgs_m3;
+        workingFluid_.centipoise = gas.centipoise;
+        workingFluid_.centistokes = gas.centistokes;
+        workingFluid_.specificHeatRatio = gas.specificHeatRatio;
         FlashFluidProperties();
     } else if (saveToFluidDatabase) {
         TFluidDataRec rec;

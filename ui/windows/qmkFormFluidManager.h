@@ -164,7 +164,9 @@ private:
     void SetAddFluidMode(bool On);
     void ButtonAddToFluidDataClick();
     void SaveNewFluid();
-    void AddFluidToDatabase(const TFluidDataRec& Rec);
+    // Adds a user fluid and rewrites the user file; false, with a message, when the set holds
+    // that fluid already (TFluidDataSet::FindSameFluid), is full or refuses its texts.
+    bool AddFluidToDatabase(const TFluidDataRec& Rec);
     void ButtonFluidDatabaseRemoveFluidClick();
     void DeleteFluid();
     void SaveFluidDataFile(TFluidType TheFluidType, bool User);

@@ -2,9 +2,12 @@
 // the validation of every Save, and the database edits (adding a user fluid, deleting a fluid).
 #include "ui/windows/qmkFormFluidManager.h"
 #include "ui/windows/qmkFormFluidManagerShared.h"
+#include "ui/windows/qmkStoredTextEntry.h"
 #include "ui/windows/qmkWindowLook.h"
 
 #include "calculation/qmkClassCalculation.h"
+#include "foundation/qmkInputValidation.h"
+#include "foundation/qmkStoredText.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUiTables.h"
 #include "foundation/widgets/qmkComboBoxUtils.h"
@@ -34,6 +37,12 @@ constexpr double StandardAtmosphere = 1.01325;
 
 std::string Fixed(double Value) {
     return FormatFixedDecimals(ValueDecimals, Value);
+}
+
+// The refusal of a temperature at or below absolute zero, with the bound in the panel's unit.
+std::string TemperatureLimitMessage(TUnit Unit) {
+    return Translate("Please enter a valid temperature") + "." + "\r\r" +
+           PhysicalLimitSentence(LimitTemperature_K, Translate("The temperature"), Unit) + ".";
 }
 
 // The parsing rule of each number edit (zero accepted, negative accepted).
@@ -134,6 +143,10 @@ void TFormFluidManager::ShowColumn6ForState(TFluidType State) {
 }
 
 void TFormFluidManager::StoreEdit(TPanelEdit Edit) {
+    // An edit the user did not change shows WorkingFluid's value: its rounded text is not stored.
+    if (!edits_[Edit]->isModified()) {
+        return;
+    }
     const TAttributeInputRule& rule = EditRules[Edit];
     bool ok = false;
     const double value =
@@ -145,9 +158,18 @@ void TFormFluidManager::StoreEdit(TPanelEdit Edit) {
     TFluid& f = workingFluid_;
     try {
         switch (Edit) {
-        case EditTemperature:
-            f.degrees_K = unit == unt_degrees_K ? value : ConvertValue(unit, unt_degrees_K, value);
+        case EditTemperature: {
+            const double kelvin =
+                unit == unt_degrees_K ? value : ConvertValue(unit, unt_degrees_K, value);
+            if (!IsWithinPhysicalLimit(LimitTemperature_K, kelvin)) {
+                // Refused as the main window refuses a pressure at or below absolute zero.
+                SetEditTextAndPrompt(edits_[Edit], "?", "");
+                MessageDlg(TemperatureLimitMessage(unit), mtInformation, {mbOK}, mbOK);
+                return;
+            }
+            f.degrees_K = kelvin;
             break;
+        }
         case EditPressure:
             f.pressure_bar_g = unit == unt_Bar_G ? value : ConvertValue(unit, unt_Bar_G, value);
             break;
@@ -229,6 +251,8 @@ void TFormFluidManager::ComboBoxFluidPropertiesViscosityUnitsChange() {
         const char* word = toCentipoise ? "centipoise" : "centistokes";
         if (!text.isEmpty()) {
             if (!edits_[EditDensity]->text().trimmed().isEmpty()) {
+                // The value shown is held as calculated, not as its rounded text.
+                (toCentipoise ? workingFluid_.centipoise : workingFluid_.centistokes) = value;
                 edit->setText(QString::fromStdString(Fixed(value)));
                 gViscosityUnitChangeAllowed = false;
                 pendingMessage_ = Translate(std::string("The ") + word +
@@ -285,6 +309,12 @@ void TFormFluidManager::ComboBoxStringGridFluidPropertiesFluidStateChange() {
     }
     ShowColumn6ForState(state);
     gEditorFluidState = state;
+    // The column's edit of the other state holds no value of WorkingFluid: its text counts as
+    // entered.
+    if ((state == FluidTypeGas) != workingFluid_.FluidIsGas) {
+        edits_[state == FluidTypeGas ? EditSpecificHeatRatio : EditVapourPressure]->setModified(
+            true);
+    }
 }
 
 bool TFormFluidManager::ValidateAndUpdateFluidDataAsNeeded() {
@@ -298,10 +328,23 @@ bool TFormFluidManager::ValidateAndUpdateFluidDataAsNeeded() {
         return refuse("Please enter a valid fluid name");
     }
     const std::string formula = editFormula_->text().trimmed().toStdString();
+    // A name or formula its fluid file could not give back is refused with what it holds.
+    if (qmk::ui::RefuseEnteredDatabaseText(editName_->text().trimmed(),
+                                           Translate("The fluid name")) ||
+        qmk::ui::RefuseEnteredDatabaseText(editFormula_->text().trimmed(),
+                                           Translate("The formula"))) {
+        return false;
+    }
     bool ok = false;
     const double temperature = GetEditFloatValue(edits_[EditTemperature], ok, true, true);
     if (!ok) {
         return refuse("Please enter a valid temperature");
+    }
+    if (const TUnit unit = PanelUnit(FieldTemperature); !IsWithinPhysicalLimit(
+            LimitTemperature_K,
+            unit == unt_degrees_K ? temperature : ConvertValue(unit, unt_degrees_K, temperature))) {
+        MessageDlg(TemperatureLimitMessage(unit), mtInformation, {mbOK}, mbOK);
+        return false;
     }
     const double pressure = GetEditFloatValue(edits_[EditPressure], ok, true, false);
     if (!ok) {
@@ -327,31 +370,49 @@ bool TFormFluidManager::ValidateAndUpdateFluidDataAsNeeded() {
             return refuse("Please enter a valid specific heat ratio");
         }
     }
-    // Every value in the units the panel shows now.
+    // Every value the user changed, in the units the panel shows now; an edit left as shown
+    // keeps WorkingFluid's value, not its rounded text.
     TFluid f;
     f.CopyFluid(workingFluid_);
+    const auto changed = [this](TPanelEdit Edit) { return edits_[Edit]->isModified(); };
     try {
         const TUnit t = PanelUnit(FieldTemperature);
         const TUnit p = PanelUnit(FieldPressure);
         const TUnit d = PanelUnit(FieldDensity);
-        f.degrees_K =
-            t == unt_degrees_K ? temperature : ConvertValue(t, unt_degrees_K, temperature);
-        f.pressure_bar_g = p == unt_Bar_G ? pressure : ConvertValue(p, unt_Bar_G, pressure);
-        f.density_kgs_m3 = d == unt_kg_m3 ? density : ConvertValue(d, unt_kg_m3, density);
-        if (static_cast<TUnitViscosity>(PanelUnit(FieldViscosity)) == unt_CENTISTOKES) {
-            f.centistokes = viscosity;
-            f.centipoise = Centistokes_To_Centipoise(viscosity, TDensity_kgs_m3{f.density_kgs_m3});
-        } else {
-            f.centipoise = viscosity;
-            f.centistokes = Centipoise_To_Centistokes(viscosity, TDensity_kgs_m3{f.density_kgs_m3});
+        if (changed(EditTemperature)) {
+            f.degrees_K =
+                t == unt_degrees_K ? temperature : ConvertValue(t, unt_degrees_K, temperature);
+        }
+        if (changed(EditPressure)) {
+            f.pressure_bar_g = p == unt_Bar_G ? pressure : ConvertValue(p, unt_Bar_G, pressure);
+        }
+        if (changed(EditDensity)) {
+            f.density_kgs_m3 = d == unt_kg_m3 ? density : ConvertValue(d, unt_kg_m3, density);
+        }
+        const bool centistokes =
+            static_cast<TUnitViscosity>(PanelUnit(FieldViscosity)) == unt_CENTISTOKES;
+        const double entered =
+            !changed(EditViscosity) ? (centistokes ? f.centistokes : f.centipoise) : viscosity;
+        if (changed(EditViscosity) || changed(EditDensity)) {
+            if (centistokes) {
+                f.centistokes = entered;
+                f.centipoise =
+                    Centistokes_To_Centipoise(entered, TDensity_kgs_m3{f.density_kgs_m3});
+            } else {
+                f.centipoise = entered;
+                f.centistokes =
+                    Centipoise_To_Centistokes(entered, TDensity_kgs_m3{f.density_kgs_m3});
+            }
         }
         if (state == FluidTypeLiquid) {
             const TUnit v = PanelUnit(FieldVapourPressure);
-            f.vapourPressure_bar_a =
-                v == unt_Bar_A
-                    ? column6
-                    : ConvertGaugeAbsolutePressure(v, unt_Bar_A, column6, StandardAtmosphere);
-        } else {
+            if (changed(EditVapourPressure)) {
+                f.vapourPressure_bar_a =
+                    v == unt_Bar_A
+                        ? column6
+                        : ConvertGaugeAbsolutePressure(v, unt_Bar_A, column6, StandardAtmosphere);
+            }
+        } else if (changed(EditSpecificHeatRatio)) {
             f.specificHeatRatio = column6;
         }
     } catch (const std::exception& error) {
@@ -419,22 +480,34 @@ void TFormFluidManager::SaveNewFluid() {
     TFluidDataRec rec;
     rec.Fluid.CopyFluid(workingFluid_);
     rec.Is_UserFluidData = true;
-    AddFluidToDatabase(rec);
-    SetAddFluidMode(false);
+    if (AddFluidToDatabase(rec)) {
+        SetAddFluidMode(false);
+    }
 }
 
 void TFormFluidManager::SaveFluidDataFile(TFluidType TheFluidType, bool User) {
     store_.GetFluidDataSet(TheFluidType).SaveFluidDataFile(TheFluidType, User);
 }
 
-void TFormFluidManager::AddFluidToDatabase(const TFluidDataRec& Rec) {
+bool TFormFluidManager::AddFluidToDatabase(const TFluidDataRec& Rec) {
     const TFluidType type = Rec.Fluid.FluidIsGas ? FluidTypeGas : FluidTypeLiquid;
     TFluidDataSet& set = store_.GetFluidDataSet(type);
+    // The grid could not tell two fluids of one name at one temperature and pressure apart.
+    if (set.FindSameFluid(Rec.Fluid) > 0) {
+        MessageDlg("\"" + ShownText(Rec.Fluid.name) + "\"" + " " +
+                       Translate("is already defined in the fluid database at this temperature "
+                                 "and pressure") +
+                       "." + "\r\r" +
+                       Translate("Please use an alternative fluid name, temperature or pressure") +
+                       ".",
+                   mtInformation, {mbOK}, mbOK);
+        return false;
+    }
     try {
         set.AddFluidDataRec(Rec);
     } catch (const std::exception& error) {
         MessageDlg(error.what(), mtInformation, {mbOK}, mbOK);
-        return;
+        return false;
     }
     set.SortFluidDataSet(store_.SortAscending);
     const int id = set.FindEntryNameIDAndTemperaturePressure(Rec.Fluid.name, Rec.Fluid.degrees_K,
@@ -451,6 +524,7 @@ void TFormFluidManager::AddFluidToDatabase(const TFluidDataRec& Rec) {
     if (type == gCurrentFluidType && id > 0) {
         ShowDatabaseRow(id - 1, gCurrentFluidType, true);
     }
+    return true;
 }
 
 void TFormFluidManager::ButtonFluidDatabaseRemoveFluidClick() {

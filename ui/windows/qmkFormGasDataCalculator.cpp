@@ -356,13 +356,17 @@ void TFormGasDataCalculator::LoadGasDataFileList(const std::string& Extension) {
     fileNames_.clear();
     const std::string folder = GetFluidTablesPath();
     std::vector<std::string> names;
+    std::string nameless; // files whose header names no gas (an empty file among them)
     try {
         GetFileNameListSortAlphabeticallyAsc(folder, "*" + Extension, soTopDirectoryOnly, names);
         for (const std::string& name : names) {
-            const qmk::platform::AnsiTextReader reader =
-                qmk::platform::AnsiTextReader::Open(folder + "/" + name);
+            const qmk::platform::AnsiTextReader reader = OpenGasDataFile(folder + "/" + name);
             const TGasDataFileHeader header = ReadGasDataFileHeader(
                 reader.Lines().empty() ? std::string() : reader.Lines().front());
+            if (header.GasName.find_first_not_of(" \t") == std::string::npos) {
+                nameless += "\r" + folder + "/" + name;
+                continue;
+            }
             comboGasName_->addItem(QString::fromStdString(header.GasName));
             formulas_.push_back(header.GasFormula);
             fileNames_.push_back(name);
@@ -371,6 +375,12 @@ void TFormGasDataCalculator::LoadGasDataFileList(const std::string& Extension) {
         AddAfterLaunchMessage(Translate("Cannot find/read gas data files with extension") + ": " +
                                   Extension,
                               mtError, {mbOK}, mbOK, false);
+    }
+    if (!nameless.empty()) {
+        AddAfterLaunchMessage(Translate("Gas data files that name no gas are left out of the gas "
+                                        "list") +
+                                  ":" + nameless,
+                              mtWarning, {mbOK}, mbOK, false);
     }
     comboGasName_->setCurrentIndex(std::min(gGasNameIndex, comboGasName_->count() - 1));
 }
@@ -547,11 +557,19 @@ void TFormGasDataCalculator::ProcessCalculateGasData() {
         Translate("Cannot calculate gas data for the given temperature and pressure condition") +
         ".";
     bool ok = false;
-    GetTextFloatValue(editTemperature_->text().toStdString(), ok, true, true);
+    const double temperature =
+        GetTextFloatValue(editTemperature_->text().toStdString(), ok, true, true);
     bool pressureOk = false;
     GetTextFloatValue(editPressure_->text().toStdString(), pressureOk, true, true);
     if (!ok || !pressureOk) {
         Inform(cannot); // empty, or not a number
+        return;
+    }
+    // No gas exists at or below absolute zero; the results on screen stay as they were.
+    if (const TUnit unit = GetTemperatureUnit(); !IsWithinPhysicalLimit(
+            LimitTemperature_K, ConvertValue(unit, unt_degrees_K, temperature))) {
+        Inform(cannot + "\r\r" +
+               PhysicalLimitSentence(LimitTemperature_K, Translate("The temperature"), unit) + ".");
         return;
     }
     const int index = comboGasName_->currentIndex();

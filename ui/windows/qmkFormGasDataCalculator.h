@@ -50,7 +50,9 @@ public:
     void OpenForm(bool& SaveToCurrentFluid, bool& SaveToFluidDatabase, TAlphaColor BackgroundColor,
                   TUnitsSystem TheUnitsSystem);
 
-    // The gas list: the files "*" + Extension of the FluidTables folder, by name.
+    // The gas list: the files "*" + Extension of the FluidTables folder, by name. A file whose
+    // header names no gas (an empty file among them) is left out, and a warning after launch
+    // names it.
     void LoadGasDataFileList(const std::string& Extension);
 
     TUnitsSystem gUnitsSystem = UnitsSystemMetric;

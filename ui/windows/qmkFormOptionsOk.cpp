@@ -106,8 +106,7 @@ bool TFormOptions::IsOptionsFormValid() {
         Inform(Translate("Please enter a valid pipeline efficiency / drag") + ".");
         return false;
     }
-    // Every gas equation divides by Z: a custom Z must lie above 0.
-    if (IsMissingNumber(editZ_) || (model == CustomZModel && !(EditNumber(editZ_) > 0))) {
+    if (IsMissingNumber(editZ_)) {
         Inform(Translate("Please enter a valid Z Compressibility Factor") + ".");
         return false;
     }
@@ -116,19 +115,31 @@ bool TFormOptions::IsOptionsFormValid() {
         Inform(Translate("Please enter a valid atmospheric pressure value") + ".");
         return false;
     }
-    if (HasEfficiencyRow(method) && !(EditNumber(editEfficiency_) <= MaximumPipelineEfficiency)) {
-        Inform(Translate("Invalid Pipeline Efficiency") + "." + CRCR +
-               Translate("Please enter a value less than or equal to") + " " +
-               FormatFixedDecimals(1, MaximumPipelineEfficiency));
+    // Above the top of its range a value gets the window's own message; at or below 0 (a line
+    // that passes nothing, or every gas equation divided by 0) the whole range is named.
+    const auto inRange = [](TPhysicalLimit Limit, const char* Invalid, const char* Field,
+                            double Value, double Maximum) {
+        if (IsWithinPhysicalLimit(Limit, Value)) {
+            return true;
+        }
+        Inform(Translate(Invalid) + "." + CRCR +
+               (Value > 0 || std::isnan(Value)
+                    ? Translate("Please enter a value less than or equal to") + " " +
+                          FormatFixedDecimals(1, Maximum)
+                    : PhysicalLimitSentence(Limit, Translate(Field)) + "."));
+        return false;
+    };
+    if (HasEfficiencyRow(method) &&
+        !inRange(LimitPipelineEfficiency, "Invalid Pipeline Efficiency",
+                 method == AGAIsothermalFlowEquation ? "The drag factor"
+                                                     : "The pipeline efficiency",
+                 EditNumber(editEfficiency_), MaximumPipelineEfficiency)) {
         return false;
     }
-    if (model == CustomZModel && !(EditNumber(editZ_) <= MaximumZCompressibilityFactor)) {
-        Inform(Translate("Invalid Z Compressibility Factor") + "." + CRCR +
-               Translate("Please enter a value less than or equal to") + " " +
-               FormatFixedDecimals(1, MaximumZCompressibilityFactor));
-        return false;
-    }
-    return true;
+    return model != CustomZModel ||
+           inRange(LimitZCompressibilityFactor, "Invalid Z Compressibility Factor",
+                   "The Z compressibility factor", EditNumber(editZ_),
+                   MaximumZCompressibilityFactor);
 }
 
 void TFormOptions::UpdateCalculationFromForm(TCalculation& Target) const {

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -132,7 +131,6 @@ void TFormPipeManager::OpenForm(TCalculation& TheCalculation, TPipeManagerScreen
         }
     }
     CentreFormOnMainForm(parentWidget(), this);
-    KeepOnScreen();
     workingPipe_->CopyWithoutComponents(TheCalculation.Pipe);
 
     // A reload of the database elsewhere may have moved the materials.
@@ -179,22 +177,6 @@ void TFormPipeManager::OpenForm(TCalculation& TheCalculation, TPipeManagerScreen
     SetTabOrderForMode();
     exec();
     gPipeOnMainForm = nullptr;
-}
-
-// Centred on a main window smaller than itself, the window could reach past the screen's edge
-// (its caption bar above the top): it is moved back inside the available area.
-void TFormPipeManager::KeepOnScreen() {
-    const QScreen* current = parentWidget() != nullptr ? parentWidget()->screen() : screen();
-    if (current == nullptr) {
-        return;
-    }
-    const QRect area = current->availableGeometry();
-    const QRect frame = frameGeometry();
-    const int left = std::clamp(frame.left(), area.left(),
-                                std::max(area.left(), area.right() + 1 - frame.width()));
-    const int top = std::clamp(frame.top(), area.top(),
-                               std::max(area.top(), area.bottom() + 1 - frame.height()));
-    move(pos() + QPoint(left - frame.left(), top - frame.top()));
 }
 
 void TFormPipeManager::LayoutForMode() {
@@ -504,20 +486,22 @@ void TFormPipeManager::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFormPipeManager::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && gridSizes_ != nullptr &&
+        watched == gridSizes_->viewport()) {
+        labelGridNote_->setGeometry(gridSizes_->viewport()->rect());
+    }
     if (event->type() == QEvent::FocusOut) {
         if (watched == editRoughness_ || watched == editPanelRoughness_) {
             CommitRoughnessEdit(static_cast<QLineEdit*>(watched));
         } else if (watched == editDiameter_) {
             CommitDiameterEdit();
-        } else if (watched == comboNominalSize_) {
-            TOutline::Hide(comboNominalSize_);
         }
-    } else if (event->type() == QEvent::FocusIn && watched == comboNominalSize_) {
-        // The list opens itself a moment after it receives the focus.
+    } else if (watched == comboNominalSize_ && IsFocusEntry(event)) {
+        // The list opens itself a moment after the user enters it (not when the focus comes
+        // back from its own list: a pick or Escape closes it for good).
         QTimer::singleShot(50, this, [this] {
             if (comboNominalSize_->hasFocus() && comboNominalSize_->view() != nullptr &&
                 !comboNominalSize_->view()->isVisible()) {
-                TOutline::Show(comboNominalSize_, windowlook::DodgerBlue, 1);
                 comboNominalSize_->showPopup();
             }
         });

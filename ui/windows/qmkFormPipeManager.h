@@ -120,7 +120,11 @@ public:
     void SavePipe(bool IsNew, bool& Saved);
 
     // The user material file name of a material: "UserMaterial" + Material + "_" + Schedule +
-    // ".qmpi", every character a file name may not hold replaced by "_".
+    // ".qmpi", every character a file name may not hold replaced by "_". A name longer than
+    // MaxUserMaterialFilenameBytes (room left for the sizes file, kept copies and the staged
+    // files of a save within the system's 255 bytes) is cut at a whole character and ends with
+    // "_" and eight hexadecimal digits made from the whole name, before ".qmpi".
+    static constexpr std::size_t MaxUserMaterialFilenameBytes = 200;
     static std::string UserMaterialFilename(const std::string& Material,
                                             const std::string& Schedule);
 
@@ -146,7 +150,6 @@ private:
     void WireControls();
     void InitialiseFormAsNeeded();
     void LayoutForMode();
-    void KeepOnScreen();
     void SetTabOrderForMode();
     void ApplyCalculationColours();
     // The colours of the calculation's kind.

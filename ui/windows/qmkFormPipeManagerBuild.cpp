@@ -168,6 +168,8 @@ void TFormPipeManager::BuildEditor(QWidget* Parent) {
     comboNominalSize_->setObjectName(QStringLiteral("ComboBoxNominalSize"));
     comboNominalSize_->setAccessibleName(Tr("Nominal Size"));
     InstallComboBoxWheelGuard(comboNominalSize_);
+    // Its border is DodgerBlue while its list is open, its own again after a pick.
+    TOutline::FollowList(comboNominalSize_, windowlook::DodgerBlue, 1);
     editDiameter_ = NewEdit("EditPipeInternalDiameter", "Internal Diameter", gridEditor_);
     const std::array<QWidget*, PipeGridColumnCount> cells = {
         editName_, editSchedule_, editRoughness_, comboNominalSize_, editDiameter_};
@@ -265,6 +267,9 @@ void TFormPipeManager::BuildSizeArea(QWidget* Parent) {
     SetFontPixelSize(labelGridNote_, TitleFontSize);
     SetBackground(labelGridNote_, 0xFFFFFFFF);
     labelGridNote_->hide();
+    // The note covers the grid at every size the grid takes (the grid is laid out only when the
+    // diameters screen shows, and its scroll bar comes and goes with the sizes).
+    gridSizes_->viewport()->installEventFilter(this);
     body->addWidget(gridSizes_);
 
     auto* buttons = new QVBoxLayout;

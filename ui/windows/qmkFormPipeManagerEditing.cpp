@@ -3,10 +3,14 @@
 //
 // Every pipe file is rewritten through the safe-replace routine (AnsiTextWriter::Save), and a
 // size set that was not read completely is never written back (the set's writers refuse): a
-// damaged file stays byte for byte as it was. A change of a material writes its new files before
-// it removes the old ones, so a failed write leaves the material as it was on disk.
+// damaged file stays byte for byte as it was. A save or a removal of a user material that
+// touches its material file and its user sizes file changes both as one step
+// (qmk::platform::TFileSetChange): after a kill at any point the next start finds the material
+// either as it was or as it was saved, never a sizes file without its material.
 #include "ui/windows/qmkFormPipeManager.h"
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +19,7 @@
 
 #include "foundation/qmkFileHeader.h"
 #include "foundation/qmkGlobals.h"
+#include "foundation/qmkStoredText.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUtils.h"
 #include "model/qmkClassPipeDiameterSet.h"
@@ -22,6 +27,7 @@
 #include "model/qmkPipeDatabase.h"
 #include "platform/qmkAnsiTextFile.h"
 #include "platform/qmkDialogs.h"
+#include "platform/qmkFileSetChange.h"
 
 namespace fs = std::filesystem;
 
@@ -36,11 +42,6 @@ fs::path PipeTablesFile(const std::string& Name) {
 bool FileExists(const fs::path& File) {
     std::error_code ec;
     return fs::is_regular_file(File, ec);
-}
-
-bool RemoveFile(const fs::path& File) {
-    std::error_code ec;
-    return fs::remove(File, ec) && !ec;
 }
 
 std::string WithExtension(const std::string& Name, const char* Extension) {
@@ -75,13 +76,32 @@ template <class TLines> void WritePipeFile(const fs::path& File, bool Deleted, T
 
 std::string TFormPipeManager::UserMaterialFilename(const std::string& Material,
                                                    const std::string& Schedule) {
-    return ReplaceInvalidFileNameChars(std::string(UserMaterialPrefix) + Material + "_" + Schedule +
-                                       PipeStandardFileExt);
+    const std::string name = ReplaceInvalidFileNameChars(
+        std::string(UserMaterialPrefix) + Material + "_" + Schedule + PipeStandardFileExt);
+    if (name.size() <= MaxUserMaterialFilenameBytes) {
+        return name;
+    }
+    // Too long for a file name: cut, at a whole character, and told apart from other cut names
+    // by a tag made from the whole name (FNV-1a). The file's material line keeps the whole name.
+    const std::string base = name.substr(0, name.size() - std::strlen(PipeStandardFileExt));
+    std::uint32_t hash = 2166136261u;
+    for (const char c : base) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    std::string tag = "_";
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        tag += "0123456789abcdef"[(hash >> shift) & 0xF];
+    }
+    std::size_t keep = MaxUserMaterialFilenameBytes - std::strlen(PipeStandardFileExt) - tag.size();
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) {
+        --keep; // not inside a character's bytes
+    }
+    return base.substr(0, keep) + tag + PipeStandardFileExt;
 }
 
 void TFormPipeManager::ShowDuplicateMaterialMessage(const std::string& Material,
                                                     const std::string& Schedule) {
-    MessageDlg(Material + " " + "(" + Schedule + ") " + " " +
+    MessageDlg(ShownText(Material) + " " + "(" + ShownText(Schedule) + ") " + " " +
                    Translate("is already defined in the pipe database") + "." + CrCr +
                    Translate("Please use an alternative material / schedule name") + ".",
                mtConfirmation, {mbOK}, mbOK, IgnoreDialogResult);
@@ -166,14 +186,27 @@ void TFormPipeManager::ButtonSaveMaterialClick() {
 
 // ---- SaveMaterial -------------------------------------------------------------------------------
 
+namespace {
+
+// The bytes of a pipe file: the header of version "1.05" naming Name, then what Lines writes.
+template <class TLines> std::string PipeFileBytes(const std::string& Name, TLines&& Lines) {
+    TFileHeader header;
+    header.SetData(PipeFileVersion, Name, "", false);
+    qmk::platform::AnsiTextWriter writer;
+    header.SaveToText(writer);
+    Lines(writer);
+    return qmk::platform::EncodeAnsiText(writer.Lines());
+}
+
+} // namespace
+
 void TFormPipeManager::SaveMaterial(bool IsNew, bool& Saved) {
     Saved = false;
     TPipeNominalSizeSet& set = GetPipeNominalSizeSet();
     const std::string material = workingPipe_->Material;
     const std::string schedule = workingPipe_->ScheduleClass;
     const int current = gCurrentMaterialIndex;
-    fs::path oldFile;
-    fs::path oldUserSizes;
+    std::string oldName; // the file of the material changed, when it is a change
 
     if (!IsNew) {
         const bool changed = material != set.GetPipeMaterialNameString(current) ||
@@ -189,90 +222,92 @@ void TFormPipeManager::SaveMaterial(bool IsNew, bool& Saved) {
             !FileExists(PipeTablesFile(currentFile))) {
             return;
         }
-        oldFile = PipeTablesFile(currentFile);
-        oldUserSizes = PipeTablesFile(WithExtension(currentFile, PipeUserFileExt));
+        oldName = currentFile;
     }
 
     const std::string newName = UserMaterialFilename(material, schedule);
-    const fs::path newPath = PipeTablesFile(newName);
-    try {
-        if (IsStandardMaterialDefined(material, schedule)) {
-            ShowDuplicateMaterialMessage(material, schedule);
-            return;
-        }
-        if (FileExists(newPath) && newPath != oldFile) {
-            ShowError(Translate("Failed to save material") + "." + CrCr + material + " " + "(" +
-                      schedule + ") " + Translate("already exists") + ".");
-            return;
-        }
-        // The material line: the material only, nominal size -1, through a one-entry set whose
-        // entry is marked standard (the standard writer writes only such entries).
-        TPipe line;
-        line.Clear();
-        line.Material = material;
-        line.ScheduleClass = schedule;
-        line.InnerRoughness_m = workingPipe_->InnerRoughness_m;
-        line.NominalDiameterMetric = -1;
-        line.PipeDataFilename = newName;
-        TPipeDiameterSet one(1);
-        one.AddPipeDiameterData(line);
-        one.SetPipeFileType(1, PipeFileOrvenda);
-        WritePipeFile(newPath, false,
-                      [&](qmk::platform::AnsiTextWriter& W) { one.SaveToText_DiameterData(W); });
-        // A changed name: the old file goes only now that the new one is there.
-        if (!oldFile.empty() && oldFile != newPath && !RemoveFile(oldFile)) {
-            RemoveFile(newPath);
-            ShowError(FailedToSaveMaterial("01"));
-            return;
-        }
-        if (IsNew) {
-            set.AddToPipeMaterialSetData(material, schedule, line.InnerRoughness_m, newName);
-            set.AddOnPipeDiameterSetData(one);
-        } else {
-            set.UpdateMaterial(current, material, schedule, line.InnerRoughness_m, newName);
-        }
-        set.BubbleSortPipeMaterialDataByMaterial();
-        Saved = true;
-
-        // A changed material with user sizes: they take its new name, schedule and roughness,
-        // in the user sizes file of its new name.
-        if (!oldUserSizes.empty() && FileExists(oldUserSizes)) {
-            bool loaded = false;
-            LoadPipeDiameterSetFromText(oldUserSizes.filename().string(), loaded);
-            TPipeDiameterSet& sizes = PipeDiameterSet();
-            if (!loaded || sizes.IsReadIncomplete()) {
-                // The old file stays as it was; its sizes are not carried over.
-                Saved = false;
-                ShowError(FailedToSaveMaterial("03"));
-                return;
-            }
-            if (sizes.PipeCount() > 0) {
-                try {
-                    for (int id = 1; id <= sizes.PipeCount(); ++id) {
-                        TPipe& size = sizes.GetPipeDiameterData(id);
-                        size.Material = material;
-                        size.ScheduleClass = schedule;
-                        size.InnerRoughness_m = line.InnerRoughness_m;
-                        size.PipeDataFilename = newName;
-                    }
-                    gCurrentMaterialIndex = set.GetMaterialArrayIndex(material, schedule);
-                    SavePipe(false, Saved);
-                    const fs::path newUserSizes =
-                        PipeTablesFile(WithExtension(newName, PipeUserFileExt));
-                    if (Saved && newUserSizes != oldUserSizes && !RemoveFile(oldUserSizes)) {
-                        Saved = false;
-                        ShowError(FailedToSaveMaterial("02"));
-                    }
-                } catch (const std::exception&) {
-                    Saved = false;
-                    ShowError(FailedToSaveMaterial("03"));
-                }
-            }
-        }
-    } catch (const std::exception&) {
-        Saved = false;
-        ShowError(FailedToSaveMaterial("04"));
+    if (IsStandardMaterialDefined(material, schedule)) {
+        ShowDuplicateMaterialMessage(material, schedule);
+        return;
     }
+    if (FileExists(PipeTablesFile(newName)) && newName != oldName) {
+        ShowError(Translate("Failed to save material") + "." + CrCr + ShownText(material) + " " +
+                  "(" + ShownText(schedule) + ") " + Translate("already exists") + ".");
+        return;
+    }
+    // A changed material's user sizes are read whole before anything changes: a file that
+    // cannot be read stays as it is and the material is not changed.
+    const std::string oldSizesName =
+        oldName.empty() ? std::string() : WithExtension(oldName, PipeUserFileExt);
+    const bool carrySizes = !oldName.empty() && FileExists(PipeTablesFile(oldSizesName));
+    TPipeDiameterSet& sizes = PipeDiameterSet();
+    if (carrySizes) {
+        bool loaded = false;
+        LoadPipeDiameterSetFromText(oldSizesName, loaded);
+        if (!loaded || sizes.IsReadIncomplete()) {
+            ShowError(FailedToSaveMaterial("03"));
+            return;
+        }
+    }
+
+    // The material line: the material only, nominal size -1, through a one-entry set whose
+    // entry is marked standard (the standard writer writes only such entries).
+    TPipe line;
+    line.Clear();
+    line.Material = material;
+    line.ScheduleClass = schedule;
+    line.InnerRoughness_m = workingPipe_->InnerRoughness_m;
+    line.NominalDiameterMetric = -1;
+    line.PipeDataFilename = newName;
+    TPipeDiameterSet one(1);
+    one.AddPipeDiameterData(line);
+    one.SetPipeFileType(1, PipeFileOrvenda);
+    try {
+        qmk::platform::TFileSetChange change(GetPipeTablesPath());
+        change.Write(newName, PipeFileBytes(newName, [&](qmk::platform::AnsiTextWriter& W) {
+                         one.SaveToText_DiameterData(W);
+                     }));
+        if (!oldName.empty() && oldName != newName) {
+            change.Remove(oldName);
+        }
+        if (carrySizes) {
+            // The user sizes take the material's new name, schedule and roughness, in the
+            // user sizes file of its new name.
+            const std::string newSizesName = WithExtension(newName, PipeUserFileExt);
+            for (int id = 1; id <= sizes.PipeCount(); ++id) {
+                TPipe& size = sizes.GetPipeDiameterData(id);
+                size.Material = material;
+                size.ScheduleClass = schedule;
+                size.InnerRoughness_m = line.InnerRoughness_m;
+                size.PipeDataFilename = newName;
+            }
+            change.Write(newSizesName,
+                         PipeFileBytes(newSizesName, [&](qmk::platform::AnsiTextWriter& W) {
+                             sizes.SaveUserPipes_DiameterData_ToText(W);
+                         }));
+            if (newSizesName != oldSizesName) {
+                change.Remove(oldSizesName);
+            }
+        }
+        change.Commit();
+    } catch (const std::exception& error) {
+        ShowError(FailedToSaveMaterial("04") + CrCr + error.what());
+        if (carrySizes) {
+            // The sizes as they are on disk again, without the names given above.
+            bool loaded = false;
+            LoadPipeDiameterSetFromText(oldName, loaded);
+        }
+        return;
+    }
+    if (IsNew) {
+        set.AddToPipeMaterialSetData(material, schedule, line.InnerRoughness_m, newName);
+        set.AddOnPipeDiameterSetData(one);
+    } else {
+        set.UpdateMaterial(current, material, schedule, line.InnerRoughness_m, newName);
+    }
+    set.BubbleSortPipeMaterialDataByMaterial();
+    gCurrentMaterialIndex = set.GetMaterialArrayIndex(material, schedule);
+    Saved = true;
 }
 
 // ---- DeleteCurrentMaterial ----------------------------------------------------------------------
@@ -328,13 +363,16 @@ void TFormPipeManager::DeleteCurrentMaterial() {
         ShowError(fileMissing);
         return;
     }
-    if (!RemoveFile(file)) {
-        ShowError(Translate("Failed to delete material") + ".");
+    // The material file and its user sizes go together, so that no sizes are left without
+    // their material.
+    try {
+        qmk::platform::TFileSetChange change(GetPipeTablesPath());
+        change.Remove(filename);
+        change.Remove(WithExtension(filename, PipeUserFileExt));
+        change.Commit();
+    } catch (const std::exception& error) {
+        ShowError(Translate("Failed to delete material") + "." + CrCr + error.what());
         return;
-    }
-    const fs::path userSizes = PipeTablesFile(WithExtension(filename, PipeUserFileExt));
-    if (FileExists(userSizes) && !RemoveFile(userSizes)) {
-        ShowError(Translate("Failed to delete pipe data") + ".");
     }
     gCurrentMaterialIndex = current - 1;
     ReloadAllMaterials();

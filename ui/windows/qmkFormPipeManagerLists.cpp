@@ -25,6 +25,7 @@
 #include "model/qmkPipeDatabase.h"
 #include "platform/qmkDialogs.h"
 #include "ui/windows/qmkFormPipeManagerModels.h"
+#include "ui/windows/qmkStoredTextEntry.h"
 #include "ui/windows/qmkWindowLook.h"
 
 using namespace qmk::ui::pipes;
@@ -51,6 +52,24 @@ void Inform(const std::string& Sentence) {
 
 void ShowValue(QLineEdit* Edit, TUnit Unit, double Value_m) {
     Edit->setText(Text(FormatFixedDecimals(6, ConvertValue(unt_m, Unit, Value_m))));
+}
+
+// The value in m that Edit stands for: its number in Unit when the user changed its text, else
+// Held_m, the value it shows rounded (an empty edit stands for none). False when there is none.
+bool ReadEditValue(const QLineEdit* Edit, TUnit Unit, double Held_m, double& Value_m) {
+    if (Edit->text().trimmed().isEmpty()) {
+        return false;
+    }
+    if (!Edit->isModified()) {
+        Value_m = Held_m;
+        return true;
+    }
+    bool ok = false;
+    const double value = GetEditFloatValue(Edit, ok, false, false);
+    if (ok) {
+        Value_m = ConvertValue(Unit, unt_m, value);
+    }
+    return ok;
 }
 
 } // namespace
@@ -296,11 +315,12 @@ void TFormPipeManager::NominalSizeChosen(int Item) {
     workingPipe_->NominalDiameterImperialString = record.NominalDiameterImperialString;
     rememberedNominalSizeItem_ = Item;
     gPipeChosen = true;
-    TOutline::Hide(comboNominalSize_);
 }
 
+// An edit's text becomes the stored value only when the user changed it: the value shown,
+// rounded to the edit's decimals in its unit, is not one the user entered.
 void TFormPipeManager::CommitRoughnessEdit(QLineEdit* Edit) {
-    if (Edit->text().trimmed().isEmpty()) {
+    if (!Edit->isModified() || Edit->text().trimmed().isEmpty()) {
         return;
     }
     bool ok = false;
@@ -311,7 +331,7 @@ void TFormPipeManager::CommitRoughnessEdit(QLineEdit* Edit) {
 }
 
 void TFormPipeManager::CommitDiameterEdit() {
-    if (editDiameter_->text().trimmed().isEmpty()) {
+    if (!editDiameter_->isModified() || editDiameter_->text().trimmed().isEmpty()) {
         return;
     }
     bool ok = false;
@@ -391,16 +411,24 @@ void TFormPipeManager::ValidateAndUpdateMaterialPropertiesAsNeeded(bool& Valid) 
         Inform("Please enter a valid material name");
         return;
     }
-    bool ok = false;
-    const double roughness = GetEditFloatValue(roughnessEdit, ok, false, false);
-    if (!ok || roughness <= 0) {
+    // A name or schedule its pipe files could not give back is refused with what it holds.
+    if (qmk::ui::RefuseEnteredDatabaseText(nameEdit->text().trimmed(),
+                                           Translate("The material name")) ||
+        qmk::ui::RefuseEnteredDatabaseText(scheduleEdit->text().trimmed(),
+                                           Translate("The schedule"))) {
+        return;
+    }
+    double roughness_m = 0;
+    const bool ok =
+        ReadEditValue(roughnessEdit, GetComboBoxUnitValue(roughnessUnit, UnitOfRoughness),
+                      workingPipe_->InnerRoughness_m, roughness_m);
+    if (!ok || !(roughness_m > 0)) {
         Inform("Please enter a valid internal roughness");
         return;
     }
     workingPipe_->Material = name;
     workingPipe_->ScheduleClass = Trimmed(scheduleEdit);
-    workingPipe_->InnerRoughness_m =
-        ConvertValue(GetComboBoxUnitValue(roughnessUnit, UnitOfRoughness), unt_m, roughness);
+    workingPipe_->InnerRoughness_m = roughness_m;
     Valid = true;
 }
 
@@ -412,13 +440,14 @@ void TFormPipeManager::ValidateAndUpdatePipePropertiesAsNeeded(bool& Valid) {
         Inform("The pipe nominal size is invalid");
         return;
     }
-    bool ok = false;
-    const double diameter = GetEditFloatValue(editDiameter_, ok, false, false);
-    if (!ok || diameter <= 0) {
+    double diameter_m = 0;
+    const bool ok = ReadEditValue(editDiameter_, editorDiameterUnit_, workingPipe_->InnerDiameter_m,
+                                  diameter_m);
+    if (!ok || !(diameter_m > 0)) {
         Inform("Please enter a valid internal diameter");
         return;
     }
-    workingPipe_->InnerDiameter_m = ConvertValue(editorDiameterUnit_, unt_m, diameter);
+    workingPipe_->InnerDiameter_m = diameter_m;
     const TPipeNominalSizeData record = set.getPipeNominalSizeData(item + 1);
     workingPipe_->NominalDiameterMetric = record.NominalDiameterMetric;
     workingPipe_->NominalDiameterImperialString = record.NominalDiameterImperialString;

@@ -5,7 +5,9 @@
 // to build, and it hides what the palette says.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QColor>
+#include <QComboBox>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
@@ -159,6 +161,13 @@ public:
             outline->hide();
         }
     }
+    // Shows the outline of Box while its list is open, however the list opened (a click, a key,
+    // the program), and hides it when the list closes (a pick, Escape, a click elsewhere). The
+    // list takes the focus while it is open, so the box's own focus cannot tell.
+    static void FollowList(QComboBox* Box, QRgb Stroke, int Width) {
+        QWidget* list = Box->view()->parentWidget(); // the popup that holds the list
+        list->installEventFilter(new TListFollower(Box, Stroke, Width));
+    }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
@@ -169,6 +178,28 @@ protected:
     }
 
 private:
+    // Shows and hides the outline of its box as the box's list shows and hides.
+    class TListFollower : public QObject {
+    public:
+        TListFollower(QComboBox* Box, QRgb Stroke, int Width)
+            : QObject(Box), box_(Box), stroke_(Stroke), width_(Width) {}
+
+    protected:
+        bool eventFilter(QObject* Watched, QEvent* Event) override {
+            if (Event->type() == QEvent::Show) {
+                TOutline::Show(box_, stroke_, width_);
+            } else if (Event->type() == QEvent::Hide) {
+                TOutline::Hide(box_);
+            }
+            return QObject::eventFilter(Watched, Event);
+        }
+
+    private:
+        QComboBox* box_;
+        QRgb stroke_;
+        int width_;
+    };
+
     explicit TOutline(QWidget* Target) : TRectangle(Target) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         Target->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "foundation/widgets/qmkWidgetUtils.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QUrl>
@@ -127,6 +129,28 @@ TEST(WidgetUtils, CentreOnTheMainWindow) {
                               qRound(form.frameGeometry().height() / 2.0));
     EXPECT_EQ(form.pos(), expected);
     CentreFormOnMainForm(nullptr, &form); // ignored
+}
+
+// A window larger than the screen, or past its edge, is moved and shrunk into its available
+// area, as far as its contents allow.
+TEST(WidgetUtils, KeptOnTheScreenShrunkWhereLarger) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    QWidget form;
+    form.setMinimumSize(area.width() / 2, area.height() + 50);
+    form.resize(area.width() + 100, area.height() + 100);
+    form.move(area.left() - 30, area.bottom() - 10);
+    KeepFormOnScreen(&form, screen);
+    EXPECT_TRUE(area.contains(form.frameGeometry()));
+    EXPECT_EQ(form.size(), area.size());
+    EXPECT_EQ(form.minimumWidth(), area.width() / 2); // kept where it fits
+
+    QWidget small;
+    small.resize(100, 80);
+    small.move(area.right() - 20, area.top() + 40);
+    KeepFormOnScreen(&small, screen);
+    EXPECT_EQ(small.frameGeometry(), QRect(area.right() + 1 - 100, area.top() + 40, 100, 80));
 }
 
 TEST(WidgetUtils, GridHeaderAndUserMarker) {

@@ -240,7 +240,7 @@ TEST_F(Keyboard, TheChainFollowsTheModeAndTheActivePanel) {
     // Another panel selected: every control of this one is click-only.
     form->GoToCalculation(CalculationFindPressure, true);
     for (QWidget* control :
-         form->CalculationLayout(CalculationFindFlow)->findChildren<QWidget*>()) {
+         form->CalculationPanel(CalculationFindFlow).Calculation->findChildren<QWidget*>()) {
         EXPECT_FALSE(control->focusPolicy() & Qt::TabFocus) << control->objectName().toStdString();
     }
 }

@@ -225,7 +225,7 @@ TEST(QmkTimer, FiresUntilStopped) {
         }
     });
     timer.SetInterval(10);
-    QTRY_COMPARE(ticks, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 2; }, 5000)) << ticks;
     QTest::qWait(50);
     EXPECT_EQ(ticks, 2);
 }

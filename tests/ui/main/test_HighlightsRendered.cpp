@@ -4,6 +4,7 @@
 // calculator is open, are drawn grey.
 #include "qmkCalculateTestFixture.h"
 
+#include "foundation/widgets/qmkTimer.h"
 #include "support/qmkRenderedColour.h"
 #include "ui/main/qmkPanelBuilder.h"
 
@@ -92,6 +93,10 @@ TEST_F(HighlightsRendered, EachHighlightShowsOnEveryPanelWithTheFieldThenThePane
                          << highlight.Name << " on kind " << static_cast<int>(kind));
             form->GoToCalculation(kind, true);
             highlight.HighlightOn(*form, kind);
+            // The flash is running; the test ends it itself below, so a slow first drawing on a
+            // busy machine cannot outlast it before the pixels are read.
+            ASSERT_GT(form->TimerSelectionFlash().Interval(), 0);
+            form->TimerSelectionFlash().SetInterval(0);
             for (const char* name : highlight.Drawn) {
                 QWidget* control = Control(kind, name);
                 ASSERT_NE(control, nullptr) << name;

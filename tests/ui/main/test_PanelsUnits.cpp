@@ -154,7 +154,7 @@ TEST_F(PanelsFixture, FlowUnitsOfEachKindAndFlowType) {
     findPressure.Fluid.SetToWater();
     findPressure.FlowRateType = MassFlow;
     findPressure.MassFlowUnit = unt_lb_min;
-    form->PopulateFormCalculationUnits(CalculationFindPressure, CalculationModeEdit);
+    form->PopulateFormCalculationInputs(CalculationFindPressure, true);
     EXPECT_EQ(
         form->CalculationPanel(CalculationFindPressure).FlowUnits->currentText().toStdString(),
         GetUnitSymbol(unt_lb_min));

@@ -42,7 +42,7 @@ TEST_F(PanelsFixture, HighlightsFlashedOneAfterTheOtherEndTogether) {
     QLabel* velocity = Control<QLabel>(kind, "Label%1ResultsFluidVelocityValue");
     QWidget* density = Control(kind, "Rectangle%1DensityHighlight");
 
-    form->FlashResultsVelocityValues(kind);
+    form->FlashResultsField(kind, TFormMain::FieldVelocityValues);
     EXPECT_EQ(timer.Interval(), 4000);
     EXPECT_EQ(Colour(velocity), DodgerBlue);
     form->FlashInputDensity();
@@ -58,9 +58,9 @@ TEST_F(PanelsFixture, HighlightsFlashedOneAfterTheOtherEndTogether) {
     EXPECT_EQ(Colour(Control(kind, "Label%1DensityValue")), DimGrey);
 
     // A second result flash during the first keeps its countdown.
-    form->FlashResultsPressureValues(kind);
+    form->FlashResultsField(kind, TFormMain::FieldPressureValues);
     QTest::qWait(200);
-    form->FlashResultsMassFlowValue(kind);
+    form->FlashResultsField(kind, TFormMain::FieldMassFlowValue);
     EXPECT_LT(timer.RemainingTime(), 3900);
     form->TimerSelectionFlashTimer();
     EXPECT_FALSE(timer.IsRunning());
@@ -69,11 +69,11 @@ TEST_F(PanelsFixture, HighlightsFlashedOneAfterTheOtherEndTogether) {
 TEST_F(PanelsFixture, ResultHighlightsReturnToTheNormalColourOfTheirPanel) {
     form->GoToCalculation(CalculationFindPressure, true);
     // "Active" labels: black on the active panel, grey on the others.
-    form->HighlightResultsPressureLossValue(CalculationFindFlow, true);
+    form->HighlightResultsField(CalculationFindFlow, TFormMain::FieldPressureLossValue, true);
     EXPECT_EQ(Colour(Control(CalculationFindFlow, "Label%1ResultsPressureLossValue")), DodgerBlue);
-    form->HighlightResultsPressureLossValue(CalculationFindFlow, false);
+    form->HighlightResultsField(CalculationFindFlow, TFormMain::FieldPressureLossValue, false);
     EXPECT_EQ(Colour(Control(CalculationFindFlow, "Label%1ResultsPressureLossValue")), Grey);
-    form->HighlightResultsPressureLossValue(CalculationFindPressure, false);
+    form->HighlightResultsField(CalculationFindPressure, TFormMain::FieldPressureLossValue, false);
     EXPECT_EQ(Colour(Control(CalculationFindPressure, "Label%1ResultsTotalPressureDropValue")),
               Black);
     // The end of a flash leaves labels that were not highlighted in their panel's look, so a
@@ -82,9 +82,9 @@ TEST_F(PanelsFixture, ResultHighlightsReturnToTheNormalColourOfTheirPanel) {
     form->GoToCalculation(CalculationFindPressure, true);
     EXPECT_NE(Colour(Control(CalculationFindPressure, "Label%1ResultsFrictionLossUnits")), Grey);
     // Echoed inputs are grey, fitting texts dim grey.
-    form->HighlightResultsLengthValue(CalculationFindPressure, false);
+    form->HighlightResultsField(CalculationFindPressure, TFormMain::FieldLengthValue, false);
     EXPECT_EQ(Colour(Control(CalculationFindPressure, "Label%1ResultsLengthValue")), Grey);
-    form->HighlightResultsFittingNames(CalculationFindPressure, false);
+    form->HighlightResultsField(CalculationFindPressure, TFormMain::FieldFittingNames, false);
     EXPECT_EQ(Colour(Control(CalculationFindPressure, "Label%1ResultsFitting3NomAndQty")), DimGrey);
 
     // The flow rows follow the order of the flow-rate type: a gas by mass shows the
@@ -92,19 +92,19 @@ TEST_F(PanelsFixture, ResultHighlightsReturnToTheNormalColourOfTheirPanel) {
     TCalculation& c = Calc(CalculationFindDiameter);
     c.Fluid.SetToAir();
     c.FlowRateType = MassFlow;
-    form->HighlightResultsStandardFlowValue(CalculationFindDiameter, true);
+    form->HighlightResultsField(CalculationFindDiameter, TFormMain::FieldStandardFlowValue, true);
     EXPECT_EQ(Colour(Control(CalculationFindDiameter, "Label%1ResultsFlow2Value")), DodgerBlue);
     EXPECT_NE(Colour(Control(CalculationFindDiameter, "Label%1ResultsFlow1Value")), DodgerBlue);
 
     // With the fluid row open, only the temperature is coloured.
     form->SetExpandableResultsRowHeight(CalculationFindPressure, ResultsRowFluid, true, 3);
-    form->HighlightResultsFluidValues(CalculationFindPressure, true);
+    form->HighlightResultsField(CalculationFindPressure, TFormMain::FieldFluidValues, true);
     EXPECT_NE(Colour(Control(CalculationFindPressure, "Label%1ResultsFluidTitle")), DodgerBlue);
     EXPECT_EQ(Colour(Control(CalculationFindPressure, "Label%1ResultsFluidTemperatureValue")),
               DodgerBlue);
 
     // Nothing to do: Find Flow has no mass-flow unit label; no pipe chosen.
-    form->HighlightResultsMassFlowUnits(CalculationFindFlow, true);
+    form->HighlightResultsField(CalculationFindFlow, TFormMain::FieldMassFlowUnits, true);
     form->TimerSelectionFlashTimer();
     form->HighlightInputInternalDiameter(false);
     EXPECT_FALSE(form->TimerSelectionFlash().IsRunning());

@@ -12,6 +12,7 @@
 #include "foundation/qmkUtils.h"
 #include "foundation/widgets/qmkTimer.h"
 #include "model/qmkClassFittingSet.h"
+#include "model/qmkFittingDatabase.h"
 #include "model/qmkFluidDatabase.h"
 #include "model/qmkPipeDatabase.h"
 #include "support/qmkUiTestFixture.h"
@@ -297,6 +298,25 @@ TEST_F(ProgramLife, MissingDatabasesQueueTheirMessagesInOrder) {
     EXPECT_NE(texts[1].find(GetFittingTablesPath()), std::string::npos) << texts[1];
 }
 
+// A user fittings file with a line the reader splits one field early (a description that ended
+// with "~|") once left no user fitting listed and none to be saved.
+TEST_F(ProgramLife, ADamagedUserFileIsNamedAfterLaunchAndItsReadableEntriesLoad) {
+    const std::string user =
+        GetFittingTablesPath() + PathDelim + FittingsFileBaseName + UserFittingsFileExt;
+    std::ofstream(user, std::ios::binary) << "6.35~|~~|~\r\n"
+                                             "25~|~3~|~LR90~|~25 mm~|~1\"~|~My bend~|~0.45\r\n"
+                                             "25~|~3~|~LR90~|~25 mm~|~1\"~|~ends~|~|~0.50\r\n";
+    Start();
+    const std::vector<std::string> texts = QueuedTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("A file could not be read whole:\r" + user, 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find("Line 3: "), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find(user + ".unreadable"), std::string::npos) << texts[0];
+    EXPECT_EQ(AfterLaunchMessages.front().MsgType, mtWarning);
+    EXPECT_TRUE(FittingDatabase().IsFittingDataLoaded());
+    EXPECT_EQ(FittingDatabase().GetFittingDatabaseSet().countUserFittings(), 1);
+}
+
 TEST_F(ProgramLife, ACommandLineFileOpensInItsKindWhichBecomesActive) {
     const fs::path file = Environment().DataFolder() / "Line 4.qmkd";
     {
@@ -466,6 +486,38 @@ TEST_F(ProgramLife, CalculationsComeBackFromARestartNamedAfterTheirFilesWhileThe
     Close();
     EXPECT_FALSE(fs::exists(qmk::ui::AutoSaveNoteFilename(CalculationFindPressure)));
     EXPECT_TRUE(fs::exists(qmk::ui::AutoSaveNoteFilename(CalculationFindFlow)));
+}
+
+// The note of an automatic save names its calculation's file whatever the file's name holds (a
+// line break once became a blank, and the calculation came back unnamed).
+TEST_F(ProgramLife, ANoteNamesItsFileWhateverTheName) {
+    const fs::path folder = fs::path(GetDataPath()) / "Lines";
+    fs::create_directories(folder);
+    const std::string names[] = {
+        "line\nbreak.qmkf",
+        "carriage\rreturn.qmkf",
+        "tab\tand \"quotes\".qmkf",
+        "\"starts with a quote.qmkf",
+        "back\\slash.qmkf",
+        "donn\xC3\xA9"
+        "es \xE6\xB0\xB4.qmkf",
+        "lone \xED\xA0\x80 surrogate.qmkf",
+        std::string(240, 'x') + ".qmkf",
+    };
+    Start();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name.substr(0, 40)));
+        const fs::path file = folder / name;
+        WriteFileText(file.string(), "a calculation");
+        TCalculation calculation(CalculationFindFlow);
+        calculation.CurrentFilenameFullPath = file.string();
+        calculation.UpdatedSinceLoad = true;
+        qmk::ui::WriteAutoSaveNote(CalculationFindFlow, calculation);
+        TCalculation restored(CalculationFindFlow);
+        qmk::ui::RestoreAutoSaveNote(CalculationFindFlow, restored);
+        EXPECT_EQ(restored.CurrentFilenameFullPath, file.string());
+        EXPECT_TRUE(restored.UpdatedSinceLoad);
+    }
 }
 
 TEST_F(ProgramLife, ADamagedNoteLeavesItsCalculationUnnamedAndTheOthersAsTheyWere) {

@@ -180,13 +180,10 @@ TEST_F(Reports, AReportTheWorkbookCannotHoldIsRefusedWithTheReason) {
         {"text over a cell's limit",
          [](TCalculation& c) { c.Pipe.ScheduleClass = std::string(32768, 'S'); },
          "Text too long for a cell at row "},
-        {"roughness not a number",
-         [](TCalculation& c) { c.Pipe.InnerRoughness_m = std::nan(""); },
+        {"roughness not a number", [](TCalculation& c) { c.Pipe.InnerRoughness_m = std::nan(""); },
          "not a finite number"},
         {"roughness infinite",
-         [](TCalculation& c) {
-             c.Pipe.InnerRoughness_m = std::numeric_limits<double>::infinity();
-         },
+         [](TCalculation& c) { c.Pipe.InnerRoughness_m = std::numeric_limits<double>::infinity(); },
          "not a finite number"},
     };
     const struct {
@@ -250,7 +247,8 @@ TEST_F(Reports, ScreenshotShowsThePanelWithTheActiveLookAndRestoresTheLooks) {
     QApplication::processEvents();
     ASSERT_TRUE(form->IsCalculationPanelVisible(CalculationFindFlow));
     ASSERT_TRUE(Dimmed(CalculationFindFlow));
-    const QImage inactive = form->CalculationLayout(CalculationFindFlow)->grab().toImage();
+    const QImage inactive =
+        form->CalculationPanel(CalculationFindFlow).Calculation->grab().toImage();
 
     // Twice in a row: the same file, replaced.
     for (int shot = 0; shot < 2; ++shot) {
@@ -266,7 +264,7 @@ TEST_F(Reports, ScreenshotShowsThePanelWithTheActiveLookAndRestoresTheLooks) {
     ASSERT_FALSE(screenshot.isNull());
     ASSERT_EQ(screenshot.size(), inactive.size());
     form->SetCalculationActiveAppearance(CalculationFindFlow, true);
-    const QImage active = form->CalculationLayout(CalculationFindFlow)->grab().toImage();
+    const QImage active = form->CalculationPanel(CalculationFindFlow).Calculation->grab().toImage();
     EXPECT_LT(MeanDifference(screenshot, active), MeanDifference(screenshot, inactive));
 }
 

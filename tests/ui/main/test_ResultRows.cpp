@@ -99,7 +99,7 @@ const std::vector<TResultRowCase>& ResultRowCases() {
 // Every label text of a panel by object name.
 std::map<QString, QString> PanelTexts(const TFormMain& form, TEnumCalculations kind) {
     std::map<QString, QString> texts;
-    if (QWidget* panel = form.CalculationLayout(kind)) {
+    if (QWidget* panel = form.CalculationPanel(kind).Calculation) {
         for (const QLabel* label : panel->findChildren<QLabel*>()) {
             texts[label->objectName()] = label->text();
         }

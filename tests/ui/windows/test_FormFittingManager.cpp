@@ -252,7 +252,8 @@ TEST_F(FittingManager, AFindDiameterCalculationIsToldThatFittingsFollowTheDiamet
                                "automatically be updated to match the calculated diameter.\r\r"
                                "i.e. Select any size fittings since the diameter is not yet "
                                "known. The fitting size will be updated during the calculation.");
-        QTRY_COMPARE_WITH_TIMEOUT(Dialogs().Dialogs().size(), std::size_t{1}, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Dialogs().Dialogs().size() == 1u; }, 2000))
+            << Dialogs().Dialogs().size();
         EXPECT_EQ(manager->TimerFindDiameterOnShowMessage().Interval(), 0);
     });
 }

@@ -68,14 +68,22 @@ TEST_F(FittingDatabaseWindow, TheSizeListsFollowThePipeAndTheListFollowsTheSize)
 
 TEST_F(FittingDatabaseWindow, BadEntriesInTheCreateStripAreRefusedWithTheirMessage) {
     struct Case {
-        const char* Description;
+        QString Description;
         const char* K;
-        const char* Message;
+        std::string Message;
     };
+    const QString loneSurrogate = QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B");
     const Case cases[] = {
         {"", "1", "Please enter a valid description."},
         {"   ", "1", "Please enter a valid description."},
-        {"A~|~B", "1", "Please enter a valid description."},
+        // What the user file could not give back, named.
+        {"A~|~B", "1", "The description may not contain the field separator \"~|~\"."},
+        {"Ends~|", "1", "The description may not end with \"~|\"."},
+        {"A\nB", "1", "The description may not contain a line break (U+000A)."},
+        {"A\rB", "1", "The description may not contain a line break (U+000D)."},
+        {QStringLiteral("A") + QChar(0) + QStringLiteral("B"), "1",
+         "The description may not contain a null character (U+0000)."},
+        {loneSurrogate, "1", "The description may not contain an unpaired surrogate (U+D800)."},
         {"Strainer", "", "Please enter a valid 'K' value."},
         {"Strainer", "1.2.3", "Pease enter a valid 'K' value."},
     };
@@ -85,8 +93,8 @@ TEST_F(FittingDatabaseWindow, BadEntriesInTheCreateStripAreRefusedWithTheirMessa
         EXPECT_TRUE(manager->IsCreateNewFittingPanelOpen());
         EXPECT_FALSE(Control("ButtonDeleteFitting")->isVisible());
         for (const Case& test : cases) {
-            SCOPED_TRACE(test.Description);
-            Fill(QString::fromLatin1(test.Description), QString::fromLatin1(test.K));
+            SCOPED_TRACE(test.Message);
+            Fill(test.Description, QString::fromLatin1(test.K));
             Dialogs().Answer(mrOk, test.Message);
             Click("ButtonSaveFitting");
             EXPECT_EQ(Dialogs().Dialogs().back().Text, test.Message);
@@ -168,6 +176,44 @@ TEST_F(FittingDatabaseWindow, AUserFittingIsCreatedWithItsSymbolAndFoundAfterARe
     EXPECT_EQ(reloaded.PartTypeStr, "");
     EXPECT_DOUBLE_EQ(reloaded.KValue, 2.75);
     EXPECT_EQ(FittingDatabase().gStandardFittingSet.countUserFittings(), 0);
+}
+
+// A description that the grid could not tell apart from another at the same size is refused;
+// one that differs only in what its file's separator is made of is kept whole.
+TEST_F(FittingDatabaseWindow, DuplicatesAreRefusedAndOddDescriptionsComeBackWhole) {
+    calc->Pipe.NominalDiameterMetric = 50;
+    const QString odd = QStringLiteral("|~Bend~| \"R=1.5D\"~ ") + QString(10000, QChar(u'x'));
+    Open([&] {
+        const QString standard = Cell(DatabaseGrid(), 0, 4);
+        Click("ButtonCreateFitting");
+        const int before = FittingDatabase().GetFittingDatabaseSet().FittingCount();
+        const std::string sizes =
+            Box("ComboBoxNewFittingMetricSize")->currentText().toStdString() + " / " +
+            Box("ComboBoxNewFittingImperialSize")->currentText().toStdString();
+        Fill(standard, QStringLiteral("1"));
+        Dialogs().Answer(mrOk, "\"" + standard.toStdString() + "\" (" + sizes +
+                                   ") is already defined in the fitting database.\r\r"
+                                   "Please use an alternative description.");
+        Click("ButtonSaveFitting");
+        Fill(QStringLiteral("  ") + standard.toUpper(), QStringLiteral("1")); // letter case aside
+        Dialogs().Answer(mrOk, "is already defined in the fitting database");
+        Click("ButtonSaveFitting");
+        EXPECT_EQ(Dialogs().Dialogs().size(), 2u);
+        EXPECT_EQ(FittingDatabase().GetFittingDatabaseSet().FittingCount(), before);
+        Fill(odd, QStringLiteral("1"));
+        Click("ButtonSaveFitting");
+        EXPECT_EQ(FittingDatabase().GetFittingDatabaseSet().FittingCount(), before + 1);
+        // The same again is a duplicate now.
+        Click("ButtonCreateFitting");
+        Fill(odd, QStringLiteral("2"));
+        Dialogs().Answer(mrOk, "is already defined in the fitting database");
+        Click("ButtonSaveFitting");
+    });
+    FittingDatabase().LoadFittingData();
+    const TFittingSet& database = FittingDatabase().GetFittingDatabaseSet();
+    EXPECT_EQ(database.GetFitting(database.FittingCount()).Description,
+              odd.trimmed().toStdString());
+    EXPECT_TRUE(FittingDatabase().TakeDamagedFileMessages().empty());
 }
 
 TEST_F(FittingDatabaseWindow, OnlyUserFittingsAreDeletedAndOnlyAfterYes) {

@@ -7,8 +7,10 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QToolTip>
 
 #include <cmath>
+#include <sstream>
 
 namespace qmk::test {
 namespace {
@@ -255,16 +257,123 @@ TEST_F(FormFluidManager, TheViscosityUnitConvertsWithTheDensityAndWaitsForItsMes
         Dialogs().Answer(mrOk,
                          "The centistokes value will be calculated using the current density.");
         // The message comes from the window's timer: wait for it, however busy the machine.
-        QTest::qWaitFor([&] { return Dialogs().PendingAnswers() == 0u; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Dialogs().PendingAnswers() == 0u; }, 5000));
         EXPECT_EQ(Dialogs().PendingAnswers(), 0u);
         // Without a density the viscosity is emptied.
         Type(w, "EditFluidPropertiesDensity", "");
         unit->setCurrentIndex(0);
         EXPECT_TRUE(Text(w, "EditFluidPropertiesViscosity").isEmpty());
         Dialogs().Answer(mrOk, "A valid density is required to calculate the centipoise value.");
-        QTest::qWaitFor([&] { return Dialogs().PendingAnswers() == 0u; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Dialogs().PendingAnswers() == 0u; }, 5000));
         Click(w, "ButtonCancel");
     });
+}
+
+// A value shown rounded in the panel's units is not one the user entered: saving without an
+// edit, after passing through the edits and both units systems, hands the fluid back to the bit,
+// and the gas data calculator's gas reaches the calculation as it was calculated.
+TEST_F(FormFluidManager, SavingWithoutAnEditHandsTheFluidBackToTheBit) {
+    const auto bytes = [](const TFluid& fluid) {
+        std::ostringstream stream;
+        fluid.Save(stream);
+        return stream.str();
+    };
+    TCalculation scratch(CalculationFindPressure);
+    TFluid& f = scratch.Fluid;
+    for (const char* system : {"SpeedButtonUnitsSystemImperial", "SpeedButtonUnitsSystemMetric"}) {
+        f.degrees_K = 293.151234567;
+        f.pressure_bar_g = 0.1234567891;
+        f.density_kgs_m3 = 998.2071234567;
+        f.centipoise = 1.00212345678;
+        f.centistokes = 1.0041234567; // not quite centipoise / density: as a database gives it
+        f.vapourPressure_bar_a = 0.0231234567;
+        const std::string before = bytes(f);
+        OpenOn(scratch, FluidTypeLiquid, [&](QWidget* w) {
+            Click(w, system);
+            for (const char* name :
+                 {"EditFluidPropertiesTemperature", "EditFluidPropertiesPressure",
+                  "EditFluidPropertiesDensity", "EditFluidPropertiesViscosity",
+                  "EditFluidPropertiesVapourPressure"}) {
+                auto* edit = Child<QLineEdit>(w, name);
+                QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+                QApplication::sendEvent(edit, &in);
+                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(edit, &out);
+            }
+            auto* density = Child<QComboBox>(w, "ComboBoxFluidPropertiesDensityUnits");
+            const int unit = density->currentIndex();
+            density->setCurrentIndex(unit == 0 ? 1 : 0);
+            density->setCurrentIndex(unit);
+            Click(w, "ButtonFluidPropertiesUseFluid");
+        });
+        EXPECT_TRUE(Manager().gFluidSaved);
+        EXPECT_TRUE(bytes(f) == before) << system;
+    }
+
+    OpenOn(scratch, FluidTypeLiquid, [&](QWidget* w) {
+        WhenShown(FormGasDataCalculator, [&](QWidget* calculator) {
+            auto* gas = Child<QComboBox>(calculator, "ComboBoxDesktopGasDataCalcGasName");
+            gas->setCurrentIndex(gas->findText(QStringLiteral("Methane")));
+            Type(calculator, "EditDesktopGasDataCalcTemperatureValue", "21.3");
+            Type(calculator, "EditDesktopGasDataCalcPressureValue", "7.7");
+            Click(calculator, "ButtonDesktopGasDataCalcCalculate");
+            Click(calculator, "ButtonDesktopGasDataCalcSaveAsCurrentFluid");
+        });
+        Click(w, "SpeedButtonFluidTypeGases");
+        Click(w, "ButtonCalculateGasData");
+        Click(w, "ButtonFluidPropertiesUseFluid");
+    });
+    const TFluid& gas = FormGasDataCalculator->gGasDataCalcFluid;
+    ASSERT_EQ(f.name, "Methane");
+    EXPECT_TRUE(f.FluidIsGas);
+    EXPECT_EQ(f.degrees_K, gas.degrees_K);
+    EXPECT_EQ(f.pressure_bar_g, gas.pressure_bar_g);
+    EXPECT_EQ(f.density_kgs_m3, gas.density_kgs_m3);
+    EXPECT_EQ(f.centipoise, gas.centipoise);
+    EXPECT_EQ(f.centistokes, gas.centistokes);
+    EXPECT_EQ(f.specificHeatRatio, gas.specificHeatRatio);
+
+    // A liquid turned into a gas takes the ratio its edit shows, as entered.
+    TCalculation liquid(CalculationFindPressure);
+    QString shown;
+    OpenOn(liquid, FluidTypeLiquid, [&](QWidget* w) {
+        Child<QComboBox>(w, "ComboBoxStringGridFluidPropertiesFluidState")->setCurrentIndex(1);
+        shown = Text(w, "EditFluidPropertiesSpecificHeatRatio");
+        Click(w, "ButtonFluidPropertiesUseFluid");
+    });
+    EXPECT_TRUE(liquid.Fluid.FluidIsGas);
+    EXPECT_EQ(FormatFixedDecimals(6, liquid.Fluid.specificHeatRatio), shown.toStdString());
+}
+
+// A key the number edits drop says why beside the edit, as on the panels: "1e308" typed into
+// the density leaves 1308 and the reason in view, and the gas data calculator's edits do the same.
+TEST_F(FormFluidManager, ADroppedKeySaysWhyBesideTheEdit) {
+    const QString onlyDigits =
+        QStringLiteral("Only digits and the decimal separator can be typed here.");
+    TCalculation scratch(CalculationFindPressure);
+    OpenOn(scratch, FluidTypeGas, [&](QWidget* w) {
+        auto* density = Child<QLineEdit>(w, "EditFluidPropertiesDensity");
+        density->setFocus();
+        density->selectAll();
+        QToolTip::hideText();
+        QTest::keyClicks(density, QStringLiteral("1e308"));
+        EXPECT_EQ(density->text(), QStringLiteral("1308"));
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), onlyDigits);
+
+        WhenShown(FormGasDataCalculator, [&](QWidget* calculator) {
+            auto* pressure = Child<QLineEdit>(calculator, "EditDesktopGasDataCalcPressureValue");
+            pressure->setFocus();
+            QToolTip::hideText();
+            QTest::keyClicks(pressure, QStringLiteral("-"));
+            EXPECT_TRUE(pressure->text().isEmpty());
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), QStringLiteral("This value cannot be negative."));
+        });
+        Click(w, "ButtonCalculateGasData");
+        Click(w, "ButtonCancel");
+    });
+    EXPECT_TRUE(Dialogs().Texts().empty());
 }
 
 TEST_F(FormFluidManager, TheNameHeaderTogglesTheOrderOfTheShownSetOnly) {
@@ -279,12 +388,12 @@ TEST_F(FormFluidManager, TheNameHeaderTogglesTheOrderOfTheShownSetOnly) {
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(20, grid->horizontalHeader()->height() / 2));
         // The order turns on the window's 100 ms timer: wait for it, however busy the machine.
-        QTest::qWaitFor([&] { return Cell(w, 0, 0) == last; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(w, 0, 0) == last; }, 5000));
         EXPECT_EQ(Cell(w, 0, 0), last);
         EXPECT_EQ(Manager().SelectedRow(FluidTypeLiquid), 0);
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(20, grid->horizontalHeader()->height() / 2));
-        QTest::qWaitFor([&] { return Cell(w, 0, 0) == first; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(w, 0, 0) == first; }, 5000));
         EXPECT_EQ(Cell(w, 0, 0), first);
         Click(w, "ButtonCancel");
     });

@@ -121,6 +121,72 @@ TEST_F(FormFluidManagerUserFluids, AnAddThatCannotBeHeldOrWrittenSaysSo) {
     EXPECT_FALSE(fs::exists(UserFile(FluidTypeLiquid)));
 }
 
+// A name or formula the fluid file could not give back is refused naming what it holds (a
+// line break once became a blank in the file, so the name changed at the next start); a fluid
+// already in the database under that name at that temperature and pressure is refused too.
+TEST_F(FormFluidManagerUserFluids, NamesTheFileCannotKeepAndDuplicatesAreRefused) {
+    const QString loneSurrogate = QStringLiteral("Oil ") + QChar(0xDC00);
+    struct Case {
+        const char* Field;
+        QString Text;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"EditFluidPropertiesName", QStringLiteral("Line\nbreak"),
+         "The fluid name may not contain a line break (U+000A)."},
+        {"EditFluidPropertiesName", QStringLiteral("Oil~|"),
+         "The fluid name may not end with \"~|\"."},
+        {"EditFluidPropertiesName", QStringLiteral("Oil~|~A"),
+         "The fluid name may not contain the field separator \"~|~\"."},
+        {"EditFluidPropertiesName", loneSurrogate,
+         "The fluid name may not contain an unpaired surrogate (U+DC00)."},
+        {"EditFluidPropertiesFormula", QStringLiteral("C\rH"),
+         "The formula may not contain a line break (U+000D)."},
+    };
+    const QString odd = QStringLiteral("|~\"Kerosene\" \u00e9\u6c34~");
+    TCalculation scratch(CalculationFindPressure);
+    OpenOn(scratch, FluidTypeLiquid, [&](QWidget* w) {
+        Dialogs().Answer(mrYes, "Clear fluid properties?");
+        Click(w, "ButtonAddToFluidData");
+        TypeFluid(w, "Kerosene", "800");
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.Message);
+            Child<QLineEdit>(w, test.Field)->setText(test.Text); // pasted
+            Dialogs().Answer(mrOk, test.Message);
+            Click(w, "ButtonFluidPropertiesUseFluid");
+            EXPECT_EQ(Dialogs().Dialogs().back().Text, test.Message);
+            Type(w, test.Field, "Kerosene");
+        }
+        Type(w, "EditFluidPropertiesFormula", "C12H26");
+        Child<QLineEdit>(w, "EditFluidPropertiesName")->setText(odd); // pasted
+        Dialogs().Answer(mrYes, "Add New Fluid.");
+        Click(w, "ButtonFluidPropertiesUseFluid");
+        EXPECT_FALSE(Manager().IsAddFluidMode());
+        // The same fluid again, its name in other letters, is refused and the add mode stays.
+        Dialogs().Answer(mrNo, "Clear fluid properties?");
+        Click(w, "ButtonAddToFluidData");
+        Child<QLineEdit>(w, "EditFluidPropertiesName")->setText(odd.toUpper());
+        Dialogs().Answer(mrYes, "Add New Fluid.");
+        Dialogs().Answer(mrOk, "\"" + odd.toUpper().toStdString() +
+                                   "\" is already defined in the fluid database at this "
+                                   "temperature and pressure.\r\rPlease use an alternative fluid "
+                                   "name, temperature or pressure.");
+        Click(w, "ButtonFluidPropertiesUseFluid");
+        EXPECT_TRUE(Manager().IsAddFluidMode());
+        // At another temperature it is a fluid of its own.
+        Type(w, "EditFluidPropertiesTemperature", "40");
+        Dialogs().Answer(mrYes, "Add New Fluid.");
+        Click(w, "ButtonFluidPropertiesUseFluid");
+        EXPECT_FALSE(Manager().IsAddFluidMode());
+        Click(w, "ButtonCancel");
+    });
+    Manager().LoadFluids();
+    const TFluidDataSet& liquids = FluidDatabase().GetFluidDataSet(FluidTypeLiquid);
+    EXPECT_GE(liquids.FindEntryNameId(odd.toStdString()), 1);
+    EXPECT_GE(liquids.FindEntryNameId(odd.toUpper().toStdString()), 1);
+    EXPECT_TRUE(FluidDatabase().TakeDamagedFileMessages().empty());
+}
+
 TEST_F(FormFluidManagerUserFluids, AStandardFluidDeletedLeavesItsStandardFile) {
     const std::string standard = GetFluidDataFilename(FluidTypeLiquid, false);
     ASSERT_TRUE(FileHolds(standard, "Methanol~|~"));

@@ -83,6 +83,31 @@ TEST_F(FormGasDataCalculator, TheGasListHoldsEveryGasDataFileByName) {
     EXPECT_EQ(calculator->GasFormulas()[0], "N/A");
 }
 
+// A file that names no gas (an empty one, or a header without a name) was listed as a gas
+// without a name: it is left out and named. Any other name is listed as its file holds it.
+TEST_F(FormGasDataCalculator, FilesThatNameNoGasAreLeftOutAndNamed) {
+    const std::filesystem::path folder = GetFluidTablesPath();
+    const std::string odd = "Gas \"A\" |~ \xC3\xA9\xE6\xB0\xB4 " + std::string(10000, 'x');
+    WriteFileText(folder / "Empty.qmegp", "");
+    WriteFileText(folder / "NoName.qmegp",
+                  "1.00~|~ ~|~CH4~|~\r\n20~|~0~|~0.668~|~1~|~0.011~|~1.3\r\n");
+    WriteFileText(folder / "Odd.qmegp", "1.00~|~" + odd + "~|~CH4~|~\r\n");
+    AfterLaunchMessages.clear();
+    calculator = std::make_unique<TFormGasDataCalculator>();
+    const std::vector<std::string> files = {"Air.qmegp",      "CarbonDioxide.qmegp",
+                                            "Methane.qmegp",  "NaturalGas.qmegp",
+                                            "Nitrogen.qmegp", "Odd.qmegp"};
+    EXPECT_EQ(calculator->GasFileNames(), files);
+    auto* gas = Child<QComboBox>("ComboBoxDesktopGasDataCalcGasName");
+    EXPECT_TRUE(gas->itemText(5).toStdString() == odd); // the 10,000 characters not printed
+    ASSERT_EQ(AfterLaunchMessages.size(), 1u);
+    EXPECT_EQ(AfterLaunchMessages[0].MsgType, mtWarning);
+    EXPECT_EQ(AfterLaunchMessages[0].Msg,
+              "Gas data files that name no gas are left out of the gas list:\r" +
+                  (folder / "Empty.qmegp").string() + "\r" + (folder / "NoName.qmegp").string());
+    AfterLaunchMessages.clear();
+}
+
 TEST_F(FormGasDataCalculator, EachShippedTableGivesItsOwnRowsAndTheMeanBetweenTwo) {
     for (std::size_t i = 0; i < calculator->GasFileNames().size(); ++i) {
         const std::string file = calculator->GasFileNames()[i];

@@ -114,7 +114,16 @@ const EfficiencyCase EfficiencyCases[] = {
     {"GeneralIgnoresTheEdit", GeneralIsothermalFlowEquation, "5", "", 1.0},
     {"CompleteIgnoresTheEdit", CompleteIsothermalFlowEquation, "", "", 1.0},
     {"ExactlyOne", WeymouthIsothermalFlowEquation, "1", "", 1.0},
-    {"Zero", AGAIsothermalFlowEquation, "0", "", 0.0},
+    // A line that passes nothing: refused with the whole range.
+    {"Zero", AGAIsothermalFlowEquation, "0",
+     "Invalid Pipeline Efficiency.\r\rThe drag factor must be greater than 0 and less than or "
+     "equal to 1.0.",
+     0.92},
+    {"ZeroEfficiency", WeymouthIsothermalFlowEquation, "0.00",
+     "Invalid Pipeline Efficiency.\r\rThe pipeline efficiency must be greater than 0 and less "
+     "than or equal to 1.0.",
+     0.92},
+    {"Smallest", AGAIsothermalFlowEquation, "0.01", "", 0.01},
     {"Below", IGTIsothermalFlowEquation, "0.85", "", 0.85},
     {"AboveOne", PanhandleAIsomthermalFlowEquation, "1.0001",
      "Invalid Pipeline Efficiency.\r\rPlease enter a value less than or equal to 1.0", 0.92},
@@ -172,7 +181,9 @@ const ZCase ZCases[] = {
      false},
     // Every gas equation divides by Z.
     {"CustomZero", IdealGasLawModel, CustomZModel, "0",
-     "Please enter a valid Z Compressibility Factor.", 0.95, false},
+     "Invalid Z Compressibility Factor.\r\rThe Z compressibility factor must be greater than 0 "
+     "and less than or equal to 1.9.",
+     0.95, false},
     {"CustomEmpty", IdealGasLawModel, CustomZModel, "",
      "Please enter a valid Z Compressibility Factor.", 0.95, false},
     // The hidden edit's text is what CNGA stores; the switch alone counts as a change.
@@ -353,24 +364,28 @@ TEST_F(FormOptionsWindow, ResetAsksAndPutsBackTheStandardAtmosphere) {
 TEST_F(FormOptionsWindow, ResultsModeProvesTheNewOptionsByATrialSolve) {
     calc = MakeGas(CalculationFindFlow);
     calc->IsResultsMode = true;
-    // With no efficiency the line carries no flow: no flow meets the loss.
+    // A rise of 160 m takes about 0.15 bar of the 0.2 bar allowed from air at 7 bar g: with a Z
+    // of 0.5 the gas is twice as dense, the rise alone takes more than the loss allowed and no
+    // flow meets it.
+    calc->ElevationChange_m = 160;
+    calc->ElevationChangeType = ElevationRise;
     Dialogs().Answer(mrOk,
                      "Cannot calculate the flow with the chosen options.\r\rPlease verify the "
                      "input values.");
     Open([&] {
         EXPECT_FALSE(Atmosphere()->isEnabled());
         EXPECT_TRUE(Find<QLabel>("LabelDesktopAtmosphericPressureSubtitle")->isVisible());
-        Choose(Method(), WeymouthIsothermalFlowEquation);
-        Type(Efficiency(), "0");
+        Choose(ZModel(), CustomZModel);
+        Type(Z(), "0.5");
         Ok();
         EXPECT_TRUE(window->isVisible());
-        Type(Efficiency(), "0.9");
+        Type(Z(), "1");
         Ok();
         EXPECT_FALSE(window->isVisible());
     });
     EXPECT_TRUE(window->gSaved);
-    EXPECT_EQ(calc->GasMethodOfCalculation, WeymouthIsothermalFlowEquation);
-    EXPECT_DOUBLE_EQ(calc->PipelineEfficiency, 0.9);
+    EXPECT_EQ(calc->ZCompressibilityModel, CustomZModel);
+    EXPECT_DOUBLE_EQ(calc->ZCompressibilityFactor, 1.0);
     EXPECT_FALSE(window->findChild<QWidget*>("LayoutDesktopPopup")->isVisible());
 }
 

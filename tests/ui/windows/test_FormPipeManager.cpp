@@ -265,3 +265,59 @@ TEST_F(PipeManagerFixture, EveryShownControlHasAUniqueAccessibleName) {
         check(f, {"Material Internal Roughness unit"});
     });
 }
+
+// A value shown rounded in the window's units is not a value the user entered: opening and
+// saving, or only passing through the edits and the units, hands back every stored value as it
+// was, to the bit.
+TEST_F(PipeManagerFixture, SavingWithoutAnEditKeepsEveryStoredValueToTheBit) {
+    struct Case {
+        TUnitsSystem System;
+        TUnit Unit;
+        TPipeManagerScreen Screen;
+        const char* Save;
+    };
+    const Case cases[] = {
+        {UnitsSystemImperial, unt_inch, ScreenPipeDiameterData, "ButtonPropertiesSave"},
+        {UnitsSystemMetric, unt_mm, ScreenPipeDiameterData, "ButtonPropertiesSave"},
+        {UnitsSystemImperial, unt_inch, ScreenMaterialDatabase, "ButtonMaterialDatabaseSave"},
+    };
+    const fs::path file = Environment().DataFolder() / "line.qmkp";
+    const auto stored = [&] {
+        calculation->SaveToFile(file.string());
+        return qmk::test::ReadFileText(file);
+    };
+    const double diameter = calculation->Pipe.InnerDiameter_m;
+    for (const Case& c : cases) {
+        // 0.0457 mm is 0.001799 in shown; the diameter has more digits than either unit shows.
+        calculation->Pipe.InnerRoughness_m = 0.0457e-3;
+        calculation->Pipe.InnerDiameter_m = diameter + 1.234567e-9;
+        SCOPED_TRACE(std::string(c.Unit == unt_inch ? "inches" : "mm") + " on screen " +
+                     std::to_string(int(c.Screen)));
+        calculation->UnitsSystem = c.System;
+        calculation->InternalRoughnessUnit = c.Unit;
+        calculation->InternalDiameterUnit = c.Unit;
+        const std::string before = stored();
+        Open(c.Screen, [&](TFormPipeManager&) { Click(c.Save); });
+        ASSERT_TRUE(form->gSaved);
+        EXPECT_TRUE(stored() == before) << "opened and saved";
+        // Through the edits and both units systems, typing nothing.
+        Open(c.Screen, [&](TFormPipeManager&) {
+            for (const char* edit : {"EditPipeInternalRoughness", "EditPipeInternalDiameter",
+                                     "EditMaterialInternalRoughness"}) {
+                if (Control<QLineEdit>(edit)->isVisible()) {
+                    Control<QLineEdit>(edit)->setFocus();
+                    Control<QPushButton>("ButtonToTakeFocus")->setFocus();
+                }
+            }
+            if (c.Screen == ScreenPipeDiameterData) {
+                Click(c.System == UnitsSystemImperial ? "ButtonMetric" : "ButtonImperial");
+                Click(c.System == UnitsSystemImperial ? "ButtonImperial" : "ButtonMetric");
+                Choose("ComboBoxPipeInternalRoughnessUnit", c.Unit == unt_inch ? "mm" : "inch");
+                Choose("ComboBoxPipeInternalDiameterUnit", "m");
+            }
+            Click(c.Save);
+        });
+        ASSERT_TRUE(form->gSaved);
+        EXPECT_TRUE(stored() == before) << "through the edits and the units";
+    }
+}

@@ -6,6 +6,7 @@
 
 #include "foundation/qmkUtils.h"
 #include "model/qmkClassPipeNominalSizeSet.h"
+#include "platform/qmkFileSetChange.h"
 
 namespace fs = std::filesystem;
 using qmk::test::PipeManagerFixture;
@@ -139,6 +140,64 @@ TEST_F(PipeManagerEditing, DuplicatesAreRefusedWhateverTheirLetterCase) {
     });
 }
 
+// A name or schedule the material's files could not give back is refused naming what it holds
+// (schedule "S~|" once made a material without a name); a name too long for a file name is kept
+// whole in a file whose name is cut.
+TEST_F(PipeManagerEditing, NamesThePipeFilesCannotKeepAreRefusedAndLongOnesKeptWhole) {
+    struct Case {
+        QString Name, Schedule;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"Mat2", "S~|", "The schedule may not end with \"~|\"."},
+        {"Mat~|", "S", "The material name may not end with \"~|\"."},
+        {"Mat", "A~|~B", "The schedule may not contain the field separator \"~|~\"."},
+        {"Line\nbreak", "S", "The material name may not contain a line break (U+000A)."},
+        {QStringLiteral("Mat") + QChar(0xD83D), "S",
+         "The material name may not contain an unpaired surrogate (U+D83D)."},
+    };
+    const QString longName = QString(10000, QChar(u'M'));
+    const QString longWide = QString(150, QChar(0x6C34)) + QStringLiteral(" \u00e9");
+    Open(ScreenMaterialDatabase, [&](TFormPipeManager& f) {
+        const auto before = PipeFiles();
+        Click("ButtonMaterialNew");
+        Type("EditMaterialInternalRoughness", "0.0015");
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.Message);
+            Control<QLineEdit>("EditMaterialName")->setText(test.Name); // pasted
+            Control<QLineEdit>("EditMaterialSchedule")->setText(test.Schedule);
+            Dialogs().Answer(mrOk, test.Message);
+            Click("ButtonSaveMaterial");
+            EXPECT_EQ(Dialogs().Dialogs().back().Text, test.Message);
+            EXPECT_EQ(f.CurrentScreen(), ScreenAddNewMaterial);
+        }
+        EXPECT_EQ(PipeFiles(), before);
+        for (const QString& name : {longName, longWide}) {
+            Control<QLineEdit>("EditMaterialName")->setText(name);
+            Control<QLineEdit>("EditMaterialSchedule")->setText("SDR 11");
+            Click("ButtonSaveMaterial");
+            EXPECT_EQ(f.CurrentScreen(), ScreenMaterialDatabase);
+            Click("ButtonMaterialNew");
+            Type("EditMaterialInternalRoughness", "0.0015");
+        }
+        Click("ButtonMaterialEditorCancel");
+    });
+    form->LoadAllMaterials();
+    for (const QString& name : {longName, longWide}) {
+        const int index = MaterialIndex(name.toStdString(), "SDR 11");
+        ASSERT_GT(index, 0);
+        const std::string file =
+            PipeDatabase().GetPipeNominalSizeSet().GetPipeMaterialFilenameString(index);
+        EXPECT_LE(file.size(), TFormPipeManager::MaxUserMaterialFilenameBytes);
+        EXPECT_EQ(file.rfind("UserMaterial", 0), 0u) << file;
+        EXPECT_EQ(QString::fromUtf8(file.c_str()).toStdString(), file) << "cut inside a character";
+        EXPECT_EQ(PipeDatabase().GetPipeNominalSizeSet().GetPipeMaterialNameString(index),
+                  name.toStdString());
+    }
+    EXPECT_NE(TFormPipeManager::UserMaterialFilename(longName.toStdString(), "A"),
+              TFormPipeManager::UserMaterialFilename(longName.toStdString(), "B"));
+}
+
 TEST_F(PipeManagerEditing, EditingAStandardMaterialIsRefused) {
     Open(ScreenMaterialDatabase, [&](TFormPipeManager& f) {
         Dialogs().Answer(mrOk, "Standard materials cannot be edited");
@@ -197,6 +256,105 @@ TEST_F(PipeManagerEditing, UserSizesFollowTheirMaterialThroughAChange) {
     ASSERT_EQ(sizes.PipeCount(), 2);
     EXPECT_EQ(sizes.GetPipeDiameterFileType(1), PipeFileUser);
     EXPECT_NEAR(sizes.GetPipeDiameterData(1).InnerDiameter_m, 0.0275, 1e-9);
+}
+
+// A rename killed at any step of its save: the next start finds the material under its old name
+// or under its new one, each time with its size, never a sizes file without its material and
+// nothing of the save left behind.
+TEST_F(PipeManagerEditing, ARenameKilledAtAnyStepIsAllOrNothingAtTheNextStart) {
+    using qmk::platform::FileSetChangeStep;
+    AddUserPvcWithSizes({{"25 mm", "27.1"}});
+    const auto before = PipeFiles();
+    struct Case {
+        FileSetChangeStep Step;
+        int Occurrence;
+        bool Renamed;
+    };
+    const Case cases[] = {
+        {FileSetChangeStep::StageFile, 1, false},    {FileSetChangeStep::StageFile, 2, false},
+        {FileSetChangeStep::WriteJournal, 1, false}, {FileSetChangeStep::ApplyStep, 1, true},
+        {FileSetChangeStep::ApplyStep, 2, true},     {FileSetChangeStep::ApplyStep, 3, true},
+        {FileSetChangeStep::ApplyStep, 4, true},     {FileSetChangeStep::RemoveJournal, 1, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "step " << static_cast<int>(test.Step) << " #" << test.Occurrence);
+        for (const auto& entry : fs::directory_iterator(PipeTables())) {
+            fs::remove(entry.path());
+        }
+        for (const auto& [name, text] : before) {
+            qmk::test::WriteFileText(PipeTables() / name, text);
+        }
+        form->LoadAllMaterials();
+        calculation->Pipe.Material = "PVC";
+        calculation->Pipe.ScheduleClass = "SDR 11";
+        Open(ScreenMaterialDatabase, [&](TFormPipeManager& f) {
+            Click("ButtonMaterialEdit");
+            Type("EditMaterialName", "PVC-U");
+            bool valid = false;
+            f.ValidateAndUpdateMaterialPropertiesAsNeeded(valid);
+            ASSERT_TRUE(valid);
+            const qmk::platform::ScopedFileSetChangeKill kill(test.Step, test.Occurrence);
+            bool saved = false;
+            EXPECT_THROW(f.SaveMaterial(false, saved), qmk::platform::TSimulatedKill);
+        });
+        // The next start.
+        PipeDatabase().TakeDamagedFileMessages();
+        form->LoadAllMaterials();
+        EXPECT_TRUE(PipeDatabase().TakeDamagedFileMessages().empty());
+        const bool oldThere = MaterialIndex("PVC", "SDR 11") > 0;
+        const int index = MaterialIndex(test.Renamed ? "PVC-U" : "PVC", "SDR 11");
+        EXPECT_EQ(oldThere, !test.Renamed);
+        ASSERT_GT(index, 0);
+        const TPipeNominalSizeSet& set = PipeDatabase().GetPipeNominalSizeSet();
+        ASSERT_TRUE(
+            PipeDatabase().LoadPipeDiameterSetFromText(set.GetPipeMaterialFilenameString(index)));
+        ASSERT_EQ(PipeDatabase().GetPipeDiameterSet().PipeCount(), 1);
+        EXPECT_EQ(PipeDatabase().GetPipeDiameterSet().GetPipeDiameterData(1).Material,
+                  test.Renamed ? "PVC-U" : "PVC");
+        for (const auto& [name, text] : PipeFiles()) {
+            EXPECT_NE(name.front(), '.') << name;
+        }
+    }
+}
+
+// The files as the program left them before a rename was one step: the new material written,
+// the old one removed, and the user sizes still under the old name. The next start gives the
+// sizes their material back and says so.
+TEST_F(PipeManagerEditing, SizesFoundWithoutTheirMaterialGetItBackAtTheStart) {
+    AddUserPvcWithSizes({{"25 mm", "27.1"}});
+    qmk::test::WriteFileText(PipeTables() / "UserMaterialPVC-U_SDR 11.qmpi",
+                             "1.05~|~UserMaterialPVC-U_SDR 11.qmpi~|~\r\n"
+                             "PVC-U~|~SDR 11~|~0.000059055~|~-1~|~~|~~|~0.000000000~|~0.000000000"
+                             "~|~0.000000000\r\n");
+    fs::remove(PipeTables() / "UserMaterialPVC_SDR 11.qmpi");
+    // And sizes of a standard material whose file is gone, which have no material to get.
+    qmk::test::WriteFileText(PipeTables() / "Gone_Sch10.qmpiu",
+                             "1.05~|~Gone_Sch10.qmpiu~|~\r\n"
+                             "Gone~|~Sch 10~|~0.001799213~|~25~|~25 mm~|~1\"~|~0.109000000~|~"
+                             "1.315000000~|~1.405243260\r\n");
+    PipeDatabase().TakeDamagedFileMessages();
+    form->LoadAllMaterials();
+    const std::vector<std::string> messages = PipeDatabase().TakeDamagedFileMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "A user sizes file belongs to no material:\r" +
+                               (PipeTables() / "Gone_Sch10.qmpiu").string() +
+                               "\r\rIt was left as it is, and its sizes are not listed under any "
+                               "material.");
+    EXPECT_EQ(messages[1], "A user sizes file belongs to no material:\r" +
+                               (PipeTables() / "UserMaterialPVC_SDR 11.qmpiu").string() +
+                               "\r\rIts material was made again from its sizes:\rPVC (SDR 11).");
+    const int index = MaterialIndex("PVC", "SDR 11");
+    ASSERT_GT(index, 0);
+    EXPECT_GT(MaterialIndex("PVC-U", "SDR 11"), 0);
+    ASSERT_TRUE(PipeDatabase().LoadPipeDiameterSetFromText(
+        PipeDatabase().GetPipeNominalSizeSet().GetPipeMaterialFilenameString(index)));
+    EXPECT_EQ(PipeDatabase().GetPipeDiameterSet().PipeCount(), 1);
+    // Found once: the next start has nothing more to say about it.
+    form->LoadAllMaterials();
+    const std::vector<std::string> again = PipeDatabase().TakeDamagedFileMessages();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(again[0].find("Gone_Sch10.qmpiu"), std::string::npos);
 }
 
 TEST_F(PipeManagerEditing, SizesAddedToAStandardMaterialLiveInItsUserFile) {
@@ -310,29 +468,36 @@ TEST_F(PipeManagerEditing, UseMaterialHandsTheTypedMaterialBackWithoutWritingIt)
     EXPECT_EQ(PipeFiles(), before);
 }
 
-TEST_F(PipeManagerEditing, DamagedFilesAreNamedAndLeftByteForByte) {
+// A damaged user sizes file is kept aside when the database loads and sizes can be added again;
+// a damaged standard file, which the user does not write, stays byte for byte.
+TEST_F(PipeManagerEditing, DamagedFilesAreNamedAndTheUserCanGoOn) {
     // A user sizes file with a line that cannot be read, and a standard file with one.
-    qmk::test::WriteFileText(PipeTables() / "Steel_Ansi_Sch80.qmpiu",
-                             "1.05~|~Steel_Ansi_Sch80.qmpiu~|~\r\nnot a size line\r\n");
+    const fs::path userSizes = PipeTables() / "Steel_Ansi_Sch80.qmpiu";
+    const std::string damagedSizes = "1.05~|~Steel_Ansi_Sch80.qmpiu~|~\r\nnot a size line\r\n";
+    qmk::test::WriteFileText(userSizes, damagedSizes);
     const fs::path standard = PipeTables() / "PVC_Astm_Sch40.qmpi";
     qmk::test::WriteFileText(standard,
                              qmk::test::ReadFileText(standard) + "PVC~|~Sch 40~|~x~|~\r\n");
+    PipeDatabase().TakeDamagedFileMessages();
     Dialogs().AnswerUnscriptedWithDefaultButton(true); // the loader's warnings at the reload
     form->LoadAllMaterials();
     Dialogs().AnswerUnscriptedWithDefaultButton(false);
     Dialogs().Clear();
-    const auto before = PipeFiles();
+    const std::vector<std::string> messages = PipeDatabase().TakeDamagedFileMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(userSizes.string() + "\r\rLines that could not be read:\rLine 2: "
+                                                    "not a size line"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(qmk::test::ReadFileText(userSizes.string() + ".unreadable"), damagedSizes);
 
     Open(ScreenPipeDiameterData, [&](TFormPipeManager&) {
-        Dialogs().Answer(mrOk, "Cannot load pipe and diameter data. File is not valid.\r\r"
-                               "Steel_Ansi_Sch80.qmpiu");
         Choose("ComboBoxPipeMaterial", "Carbon Steel Sch 80");
-        Dialogs().Answer(mrNo, "Clear pipe properties?");
-        Click("ButtonAddSize");
-        Dialogs().Answer(mrOk, "Failed to save pipe.");
-        Click("ButtonPropertiesSave");
+        AddSize("50 mm", "50");
     });
-    EXPECT_EQ(PipeFiles(), before);
+    ASSERT_EQ(Lines(userSizes).size(), 2u);
+    EXPECT_EQ(Lines(userSizes)[1].rfind("Carbon Steel~|~Sch 80~|~", 0), 0u);
+    const auto before = PipeFiles();
 
     calculation->Pipe.Material = "PVC";
     calculation->Pipe.ScheduleClass = "Sch 40";
@@ -370,4 +535,42 @@ TEST_F(PipeManagerEditing, AddSizeScreenIgnoresEscapeAndCancelGoesBackToTheList)
         EXPECT_TRUE(Control<QLineEdit>("EditPipeName")->isEnabled());
     });
     EXPECT_FALSE(form->gSaved);
+}
+
+// The note over the sizes of a material without sizes is drawn from the diameters screen's
+// first show in a run (the materials screen shown before it, as the panel's Pipe button does),
+// covering the whole grid after a material with sizes too.
+TEST_F(PipeManagerEditing, NoteOfAMaterialWithoutSizesIsDrawnFromTheFirstShow) {
+    Open(ScreenMaterialDatabase,
+         [&](TFormPipeManager&) { AddMaterial("PVC", "SDR 11", "0.0015"); });
+    form = std::make_unique<TFormPipeManager>(); // a window not shown before, as at a start
+    calculation->Pipe.Material = "PVC";
+    calculation->Pipe.ScheduleClass = "SDR 11";
+    Open(ScreenMaterialDatabase, [&](TFormPipeManager&) { Click("ButtonMaterialDatabaseCancel"); });
+    // The dark letters of the note over the grid's white; nothing dark where it does not lie.
+    const auto noteDrawn = [&](TFormPipeManager& f) {
+        QWidget* sizes = Control<QTableView>("StringGridPipeDiameterData")->viewport();
+        QTest::qWait(20);
+        const QImage drawn = f.grab().toImage();
+        const QRect area(sizes->mapTo(&f, QPoint(0, 0)), sizes->size());
+        EXPECT_TRUE(drawn.rect().contains(area));
+        int letters = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                letters += qGray(drawn.pixel(x, y)) < 100 ? 1 : 0;
+            }
+        }
+        const QLabel* note = Control<QLabel>("LabelPipeDiameterDataNote");
+        EXPECT_TRUE(note->geometry() == sizes->rect()) << "the note does not cover the grid";
+        return note->text().startsWith("This material does not have any pipe sizes defined.") &&
+               letters > 300;
+    };
+    Open(ScreenPipeDiameterData, [&](TFormPipeManager& f) {
+        ASSERT_EQ(Rows(), 0);
+        EXPECT_TRUE(noteDrawn(f)) << "not drawn at the first show";
+        Choose("ComboBoxPipeMaterial", "Carbon Steel Sch 40");
+        ASSERT_GT(Rows(), 0);
+        Choose("ComboBoxPipeMaterial", "PVC SDR 11 (User)");
+        EXPECT_TRUE(noteDrawn(f)) << "not drawn after a material with sizes";
+    });
 }

@@ -25,7 +25,7 @@ TEST_F(FormSplashScreen, ATimedOpeningReturnsAtOnceAndClosesWhenItsTimerIsShorte
               QStringLiteral("Version 2.1.3"));
 
     splash.TimerCloseForm().SetInterval(20); // the first show of the main window does this
-    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 5000)) << closed.count();
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(splash.TimerCloseForm().Interval(), 0);
     EXPECT_EQ(splash.LayoutOpacity(), 0.0);
@@ -42,13 +42,13 @@ TEST_F(FormSplashScreen, ACloseRequestFadesFirstAndASecondOneRestartsTheFadeWher
     splash.CloseIfOpenOnTimer();
     EXPECT_TRUE(splash.isVisible()); // still fading
     EXPECT_EQ(splash.FloatAnimationFadeOut().state(), QAbstractAnimation::Running);
-    QTRY_VERIFY(splash.LayoutOpacity() < 0.9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.LayoutOpacity() < 0.9; }, 5000));
 
     const qreal opacity = splash.LayoutOpacity();
     splash.close();
     EXPECT_TRUE(splash.isVisible());
     EXPECT_LE(splash.FloatAnimationFadeOut().startValue().toDouble(), opacity);
-    QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, 5000));
 }
 
 TEST_F(FormSplashScreen, AnUntimedOpeningWaitsForAKey) {

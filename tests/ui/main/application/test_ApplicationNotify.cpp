@@ -43,13 +43,14 @@ TEST_F(ApplicationNotify, AThrowingSlotShowsTheDialogAndTheLoopGoesOn) {
     // The window stays and keeps handling events.
     bool later = false;
     QTimer::singleShot(0, [&later] { later = true; });
-    QTRY_VERIFY(later);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
     EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(ApplicationNotify, AnExceptionOfAnyTypeFromATimerIsCaughtToo) {
     QTimer::singleShot(0, [] { throw 42; });
-    QTRY_COMPARE(Dialogs().Dialogs().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Dialogs().Dialogs().size() == 1u; }, 5000))
+        << Dialogs().Dialogs().size();
     EXPECT_EQ(Dialogs().Dialogs()[0].Text, ApplicationExceptionMessage(""));
 }
 

@@ -1,0 +1,137 @@
+// The trial values of one search run of find flow, find diameter and find length.
+//
+// The interval is the bisection's, [0, upper], and a trial with too much loss bounds it on its
+// side (the upper bound for flow and length, the lower for diameter), one with too little on the
+// other, as bisection does; only the choice of the next trial inside it differs. It is made on a
+// scale on which the loss runs nearly straight: the logarithm of flow and diameter, whose
+// friction losses follow powers of them (about Q^2 and D^-5), with the residual
+// log(friction / (target - elevation)); the length itself, with the residual
+// friction / (target - elevation) - 1. With a residual on both sides, the Illinois form of false
+// position; with residuals on one side only, the secant of the last two or, with one, the power
+// law (2 for flow, -5 for diameter, no friction at no length); without any (a flow the line
+// cannot carry, a velocity too large, no flow, a target the elevation alone meets), bisection of
+// the scale, and of the logarithm from a floor 15 decades below the top while the interval still
+// starts at 0.
+//
+// The Darcy friction factor steps at the ends of its bands, at Reynolds numbers of 2300 and 3500,
+// and the loss steps with it: through the friction of a liquid and of the general and complete
+// equations, and through the equivalent length of a gas line's fittings, which the other gas
+// equations take from it (the AGA transmission factor has no step). A search that takes the loss
+// for a continuous curve crawls up to such a step from both sides, and where the target lies
+// within the step no trial gives it. The Reynolds number follows the flow and the inverse of the
+// diameter (the length does not change it), so the trial values at the steps are known from any
+// trial's: once the two ends of the interval have lain in different bands for a few trials (most
+// searches that start across a step leave it behind at once), the next trials are the two sides
+// of the steps between them. That leaves the interval in one band, where the loss is continuous,
+// or holding one step and nothing else. In the critical band between the two steps the loss of a
+// gas line whose fittings outweigh its pipe can fall as the flow rises (their equivalent length,
+// K D / f, shrinks faster than the flow grows), so a line there can meet the target although the
+// loss crosses it the other way round: when the interval holds a step alone, the two ends of the
+// critical band are tried, and where they lie on either side of the target the search goes on
+// between them.
+//
+// Otherwise no trial is left that could give the target more closely than those so far; nor is
+// any where the loss has settled at its limit on one side of the target, its trials keeping to
+// that side with a loss that no longer moves: without friction at no flow, in a pipe too wide to
+// have any or in a line of no length, where the elevation (with the fittings, for a length) alone
+// loses more than the target, be it by less than the rounding of a typed loss. The search says
+// so; the run decides whether to end.
+#pragma once
+
+#include <array>
+#include <limits>
+
+namespace qmk::solver {
+
+class TTrialSearch {
+public:
+    enum class TKind { Flow, Diameter, Length };
+
+    // The interval [0, Upper]; FrictionSteps tells whether the loss steps where the friction
+    // factor changes band; Target_bar is the loss sought.
+    TTrialSearch(TKind Kind, double Upper, bool FrictionSteps, double Target_bar);
+
+    double Trial() const { return trial_; }
+
+    // Whether no trial is left that could give the target more closely than the trials so far:
+    // no value between the ends of the interval, a step of the loss between them and nothing
+    // else, or a loss settled at its limit. Trial() goes on all the same.
+    bool Exhausted() const { return exhausted_; }
+
+    // The outcome of the trial: whether its loss was too high, its residual (not a number when it
+    // has none), its loss in bar and its Reynolds number (not a number when it has none).
+    void Record(bool TooHigh, double Residual, double Loss_bar, double ReynoldsNumber);
+
+private:
+    static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+    struct TPoint {
+        double U = 0;
+        double Residual = NaN;
+        bool Usable() const;
+    };
+    // What an end of the interval is known by besides its residual.
+    struct TEndState {
+        double ReynoldsNumber = NaN;
+        double Loss_bar = NaN;
+    };
+    // A trial on one side of a step.
+    struct TProbe {
+        bool Evaluated = false;
+        bool TooHigh = false;
+        double Trial = 0;
+        TPoint Point;
+        TEndState State;
+    };
+
+    double Scaled(double x) const;
+    double Unscaled(double u) const;
+    bool Inside(double x) const { return x > lower_ && x < upper_; }
+    bool EndsInDifferentBands() const;
+    bool HoldsAStepAlone() const;
+    bool LossHasSettled() const;
+    void FollowLoss(bool TooHigh, double Loss_bar);
+    // The trial value of a side (0 below, 1 above the step's Reynolds number) of step 0 (2300)
+    // or 1 (3500).
+    double ProbeTrial(int Step, int Side) const;
+    void Bound(bool TooHigh, const TPoint& Point, const TEndState& State);
+    void EnterCriticalBand();
+    void Advance();
+    double NextInside() const;
+    double Slope(const TPoint& p) const;
+
+    const TKind kind_;
+    const bool log_;
+    const bool steps_;
+    const double defaultSlope_;
+    const double top_;
+    const double floor_;
+    bool tooHighIsUpper_;
+    double lower_ = 0;
+    double upper_;
+    double trial_;
+    bool exhausted_ = false;
+    TPoint lowerEnd_;
+    TPoint upperEnd_;
+    TEndState lowerState_;
+    TEndState upperState_;
+    TPoint last_;
+    TPoint previous_;
+    int lastSide_ = 0;
+    // A trial and its Reynolds number, which place the steps.
+    double referenceTrial_ = 0;
+    double referenceReynoldsNumber_ = NaN;
+    std::array<std::array<TProbe, 2>, 2> probes_{};
+    int probe_ = -1;      // the current trial is probes_[probe_ / 2][probe_ % 2]
+    bool beyond_ = false; // the current trial lies outside the interval
+    bool inCriticalBand_ = false;
+    int straddling_ = 0; // trials in a row after which the ends lay in different bands
+    const double target_bar_;
+    // The trials in a row on one side of the target (1 too high, -1 too low, 0 none), and the
+    // losses of the last of them, which tell whether the loss has settled.
+    int sameSide_ = 0;
+    int lastOutcome_ = 0;
+    std::array<double, 8> recentLosses_{};
+};
+
+} // namespace qmk::solver

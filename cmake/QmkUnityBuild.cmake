@@ -29,7 +29,9 @@ set(QMK_UNITY_ALONE
   calculation/qmkClassCalculationFile.cpp
   calculation/qmkClassCalculationSolver.cpp
   calculation/qmkClassReport.cpp
+  docs/builder/qmkDocumentValues.cpp
   foundation/qmkDataFolder.cpp
+  foundation/qmkStoredText.cpp
   foundation/qmkUtils.cpp
   model/qmkClassComponentPressure.cpp
   model/qmkClassFlowControl.cpp
@@ -40,11 +42,13 @@ set(QMK_UNITY_ALONE
   model/qmkClassPumpFile.cpp
   model/qmkClassPumpSpeed.cpp
   model/qmkGasDataFile.cpp
+  platform/qmkFileSetChange.cpp
   platform/workbook/qmkXlsWriter.cpp
   resources/qmkImageList.cpp
   resources/qmkImageListIcons.cpp
   resources/qmkLogo.cpp
   tests/calculation/test_CalculationSolverGas.cpp
+  tests/docs/test_VerificationTables.cpp
   tests/foundation/test_ClassSettings.cpp
   tests/foundation/test_UnitsFlowPressure.cpp
   tests/model/test_CalculationsGas.cpp

@@ -21,6 +21,11 @@ add_custom_command(OUTPUT ${QMK_ICON_FILES}
   COMMENT "Rendering the program's icon at the hicolor sizes")
 add_custom_target(qmk_icons ALL DEPENDS ${QMK_ICON_FILES})
 
-install(DIRECTORY ${QMK_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+foreach(size ${QMK_ICON_SIZES})
+  qmk_installs_into(${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  install(FILES ${QMK_ICON_DIR}/${size}x${size}/apps/quenmark.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+qmk_installs_into(${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${QMK_DESKTOP_DIR}/quenmark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QMK_DESKTOP_DIR}/quenmark.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)

@@ -9,25 +9,25 @@ set -euo pipefail
 set_name="${1:-test}"
 
 # Building and running the program: the compiler and build tools, Qt, the .xlsx library, and a
-# proportional sans-serif font family (DejaVu, on every Debian desktop) for the windows.
+# proportional sans-serif font family (DejaVu, on every Debian desktop) for the windows; the MIME
+# and desktop databases' tools that the README's install and uninstall run.
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev libgl-dev qt6-qpa-plugins
   libxlsxwriter-dev zlib1g-dev
   fontconfig fonts-dejavu-core fonts-liberation2
+  desktop-file-utils shared-mime-info
 )
 case "$set_name" in
   run) ;;
   test)
     # GoogleTest and Google Benchmark; the readers the tests check written files with (PDF text,
-    # .xls and compound documents); the desktop entry's and MIME types' checkers; the modules
-    # that regenerate the standard databases.
+    # .xls and compound documents); the modules that regenerate the standard databases.
     packages+=(
       libgtest-dev libgmock-dev googletest
       libbenchmark-dev
       poppler-utils
       python3-xlrd python3-olefile
-      desktop-file-utils shared-mime-info
       python3-numpy python3-iapws python3-fluids
     )
     ;;

@@ -118,7 +118,12 @@ TEST_F(RenamedControls, TheHiddenButtonTakesTheFocusFromAnEdit) {
     EXPECT_NE(focus, length);
     EXPECT_EQ(focus->window(), form);
     // The hidden button is no stop of the Tab chain: Tab goes round the panel's controls only.
+    // The main window active again, as the desktop makes it when the modal window has gone (the
+    // offscreen platform has no window manager that would, and its activation of the modal window
+    // may still be queued when the window closes).
+    form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(QApplication::focusWidget(), focus);
     const std::vector<QWidget*> chain = form->TabOrderForCalculation(kind);
     for (std::size_t step = 0; step <= chain.size(); ++step) {
         QTest::keyClick(form, Qt::Key_Tab);

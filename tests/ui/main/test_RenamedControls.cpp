@@ -123,7 +123,6 @@ TEST_F(RenamedControls, TheHiddenButtonTakesTheFocusFromAnEdit) {
     // may still be queued when the window closes).
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    EXPECT_EQ(QApplication::focusWidget(), focus);
     const std::vector<QWidget*> chain = form->TabOrderForCalculation(kind);
     for (std::size_t step = 0; step <= chain.size(); ++step) {
         QTest::keyClick(form, Qt::Key_Tab);

@@ -1,77 +1,25 @@
 // What the fitting manager hands back to a panel when a fitting is on the pipe more than once:
 // its totals, the panel's caption, the K values of the result rows and the loss they give,
 // against figures worked out by hand from the fitting file and the pipe file.
-#include "qmkFittingManagerTestFixture.h"
-#include "qmkPanelsTestFixture.h"
-
-#include <QApplication>
-#include <QFocusEvent>
+#include "qmkFittingsFromPanelTestFixture.h"
 
 namespace qmk::test {
 namespace {
 
-class FittingsHandedBack : public PanelsFixture {
+class FittingsHandedBack : public FittingsFromPanelFixture {
 protected:
-    void SetUp() override {
-        PanelsFixture::SetUp();
-        selector = std::make_unique<TFormFittingSymbolSelector>(form.get());
-        FormFittingSymbolSelector = selector.get();
-        manager = std::make_unique<TFormFittingManager>(form.get());
-        FormFittingManager = manager.get();
-    }
-    void TearDown() override {
-        FormFittingManager = nullptr;
-        FormFittingSymbolSelector = nullptr;
-        manager.reset();
-        selector.reset();
-        PanelsFixture::TearDown();
-    }
-
-    // Presses the panel's Fittings button; Body acts in the fitting manager.
-    void OpenFittings(TEnumCalculations Kind, const std::function<void()>& Body) {
-        bool opened = false;
-        ExpectModalWindow(QStringLiteral("Quenmark - Fittings"), [&](QWidget*) {
-            opened = true;
-            Body();
-        });
-        QTest::mouseClick(form->CalculationPanel(Kind).PipeFittingsButton, Qt::LeftButton);
-        ASSERT_TRUE(opened);
-    }
-    template <class T = QWidget> T* InManager(const char* Name) const {
-        T* control = manager->findChild<T*>(QString::fromLatin1(Name));
-        EXPECT_NE(control, nullptr) << Name;
-        return control;
-    }
     std::string Shown(const char* Name) const {
         return InManager<QLabel>(Name)->text().toStdString();
     }
     // Adds the first database row whose description starts with Text, with this quantity.
     void Add(const QString& Text, int Quantity) {
-        QTableView* database = InManager<QTableView>("StringGridFittingDatabase");
-        int row = -1;
-        for (int r = 0; r < database->model()->rowCount() && row < 0; ++r) {
-            if (FittingManagerFixture::Cell(database, r, 4).startsWith(Text)) {
-                row = r;
-            }
-        }
-        ASSERT_GE(row, 0) << Text.toStdString();
-        FittingManagerFixture::ClickRow(database, row);
+        const int row = DatabaseRow(Text);
+        ASSERT_GE(row, 0);
+        FittingManagerFixture::ClickRow(InManager<QTableView>("StringGridFittingDatabase"), row);
         QTest::mouseClick(InManager<QPushButton>("ButtonAddSelectedFittingToPipe"), Qt::LeftButton);
         // The new row is selected: its quantity box sits on it.
         InManager<QComboBox>("ComboBoxFittingQty")->setCurrentIndex(Quantity - 1);
     }
-    void Type(TEnumCalculations Kind, TEnumAttributes Attribute, const QString& Text) {
-        QLineEdit* edit = form->InputEdit(Kind, Attribute);
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &in);
-        edit->clear();
-        QTest::keyClicks(edit, Text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &out);
-    }
-
-    std::unique_ptr<TFormFittingSymbolSelector> selector;
-    std::unique_ptr<TFormFittingManager> manager;
 };
 
 TEST_F(FittingsHandedBack, AFittingCountsAsOftenAsItsQuantityInTheTotalsAndTheLoss) {

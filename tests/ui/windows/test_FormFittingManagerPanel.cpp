@@ -1,66 +1,17 @@
 // The fitting manager opened from a calculation panel's Fittings button: the panel's caption
 // and flash after a Save, the change mark, the losses of the fittings in the result rows after
 // Calculate, and a Cancel that changes nothing.
-#include "qmkFittingManagerTestFixture.h"
-#include "qmkPanelsTestFixture.h"
-
-#include <QApplication>
-#include <QFocusEvent>
+#include "qmkFittingsFromPanelTestFixture.h"
 
 #include "foundation/qmkUnits.h"
 
 namespace qmk::test {
 namespace {
 
-class FittingsFromPanel : public PanelsFixture {
+class FittingsFromPanel : public FittingsFromPanelFixture {
 protected:
-    void SetUp() override {
-        PanelsFixture::SetUp();
-        selector = std::make_unique<TFormFittingSymbolSelector>(form.get());
-        FormFittingSymbolSelector = selector.get();
-        manager = std::make_unique<TFormFittingManager>(form.get());
-        FormFittingManager = manager.get();
-    }
-    void TearDown() override {
-        FormFittingManager = nullptr;
-        FormFittingSymbolSelector = nullptr;
-        manager.reset();
-        selector.reset();
-        PanelsFixture::TearDown();
-    }
-
-    // Presses the panel's Fittings button; Body acts in the fitting manager.
-    void OpenFittings(TEnumCalculations Kind, const std::function<void()>& Body) {
-        ExpectModalWindow(QStringLiteral("Quenmark - Fittings"), [Body](QWidget*) { Body(); });
-        QPushButton* button = form->CalculationPanel(Kind).PipeFittingsButton;
-        ASSERT_TRUE(button->isEnabled());
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    QTableView* Grid(const char* Name) const {
-        return manager->findChild<QTableView*>(QString::fromLatin1(Name));
-    }
-    QPushButton* Button(const char* Name) const {
-        return manager->findChild<QPushButton*>(QString::fromLatin1(Name));
-    }
-    int DatabaseRow(const QString& Text) const {
-        QTableView* grid = Grid("StringGridFittingDatabase");
-        for (int row = 0; row < grid->model()->rowCount(); ++row) {
-            if (FittingManagerFixture::Cell(grid, row, 4).startsWith(Text)) {
-                return row;
-            }
-        }
-        ADD_FAILURE() << Text.toStdString();
-        return 0;
-    }
-    void Type(TEnumCalculations Kind, TEnumAttributes Attribute, const QString& Text) {
-        QLineEdit* edit = form->InputEdit(Kind, Attribute);
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &in);
-        edit->clear();
-        QTest::keyClicks(edit, Text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &out);
-    }
+    QTableView* Grid(const char* Name) const { return InManager<QTableView>(Name); }
+    QPushButton* Button(const char* Name) const { return InManager<QPushButton>(Name); }
     double Number(TEnumCalculations Kind, const char* Pattern) const {
         return Control<QLabel>(Kind, Pattern)->text().toDouble();
     }
@@ -78,9 +29,6 @@ protected:
         }
         return count;
     }
-
-    std::unique_ptr<TFormFittingSymbolSelector> selector;
-    std::unique_ptr<TFormFittingManager> manager;
 };
 
 TEST_F(FittingsFromPanel, SavedFittingsShowOnThePanelAndTheirLossesSplitIntoEntryAndExit) {

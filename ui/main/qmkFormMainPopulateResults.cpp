@@ -385,10 +385,14 @@ void TFormMain::PopulateFormResultsFittingsEntryExitLoss(TEnumCalculations Kind)
     if (c == nullptr) {
         return;
     }
-    SetText(*this, Kind, IdLabelResultsFittingsEntryLossValue,
-            c->GetFittingAtPositionLossValue(Results, EntryFitting, true, false));
-    SetText(*this, Kind, IdLabelResultsFittingsExitLossValue,
-            c->GetFittingAtPositionLossValue(Results, ExitFitting, true, false));
+    // A loss that cannot be converted (a head of a fluid without density, from a file) is told
+    // as the other losses are, and the rest of the panel is still shown.
+    Guarded("PopulateFormResultsFittingsEntryExitLoss - failed to set value", [&] {
+        SetText(*this, Kind, IdLabelResultsFittingsEntryLossValue,
+                c->GetFittingAtPositionLossValue(Results, EntryFitting, true, false));
+        SetText(*this, Kind, IdLabelResultsFittingsExitLossValue,
+                c->GetFittingAtPositionLossValue(Results, ExitFitting, true, false));
+    });
     const std::string unit = c->GetPressureLossUnitString(true);
     SetText(*this, Kind, IdLabelResultsFittingsEntryLossUnits, unit);
     SetText(*this, Kind, IdLabelResultsFittingsExitLossUnits, unit);

@@ -168,6 +168,14 @@ TEST_F(PhysicalLimits, AValueFromAFileEndsInAMessageThatNamesIt) {
         const char* Line;
     };
     const Case cases[] = {
+        // The results' losses in a head of fluid cannot be shown without a density: the start
+        // shows the line without them, and never resets every calculation instead.
+        {"NoDensity", [](TCalculation& c) { c.Fluid.density_kgs_m3 = 0; },
+         "The density of the fluid must be greater than zero."},
+        {"NegativeDensity", [](TCalculation& c) { c.Fluid.density_kgs_m3 = -5; },
+         "The density of the fluid must be greater than zero."},
+        {"NoViscosity", [](TCalculation& c) { c.Fluid.centipoise = 0; },
+         "The viscosity of the fluid must be greater than zero."},
         {"FluidBelowAbsoluteZero", [](TCalculation& c) { c.Fluid.degrees_K = -26.85; },
          "The temperature of the fluid must be above absolute zero (-273.15 \xC2\xB0"
          "C)."},
@@ -192,11 +200,13 @@ TEST_F(PhysicalLimits, AValueFromAFileEndsInAMessageThatNamesIt) {
          },
          "The drag factor must be greater than 0 and less than or equal to 1.0."},
     };
+    // The line the program starts with, whose pipe and fittings need no question.
+    TCalculation start(CalculationFindPressure);
+    start.Copy(Calc(CalculationFindPressure));
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
-        // The line the program starts with, whose pipe and fittings need no question.
         TCalculation c(CalculationFindPressure);
-        c.Copy(Calc(CalculationFindPressure));
+        c.Copy(start);
         test.Spoil(c);
         const std::filesystem::path file = folder / (std::string(test.Name) + ".qmkp");
         c.SaveToFile(file.string());
@@ -211,8 +221,13 @@ TEST_F(PhysicalLimits, AValueFromAFileEndsInAMessageThatNamesIt) {
                                    test.Line + "\r\rPlease verify the input values.");
         Calculate(CalculationFindPressure);
         EXPECT_FALSE(Calc(CalculationFindPressure).IsResultsMode);
+        // The file's line is what the panel holds, not a calculation reset in its place.
+        EXPECT_EQ(Calc(CalculationFindPressure).Fluid.density_kgs_m3, c.Fluid.density_kgs_m3);
+        EXPECT_EQ(Calc(CalculationFindPressure).Fluid.degrees_K, c.Fluid.degrees_K);
         for (const auto& dialog : Dialogs().Dialogs()) {
             EXPECT_EQ(dialog.Text.find(CatchAll), std::string::npos) << dialog.Text;
+            EXPECT_EQ(dialog.Text.find("reset to default values"), std::string::npos)
+                << dialog.Text;
         }
     }
 }

@@ -31,7 +31,6 @@ set(QMK_UNITY_ALONE
   calculation/qmkClassReport.cpp
   docs/builder/qmkDocumentValues.cpp
   foundation/qmkDataFolder.cpp
-  foundation/qmkStoredText.cpp
   foundation/qmkUtils.cpp
   model/qmkClassComponentPressure.cpp
   model/qmkClassFlowControl.cpp
@@ -42,7 +41,6 @@ set(QMK_UNITY_ALONE
   model/qmkClassPumpFile.cpp
   model/qmkClassPumpSpeed.cpp
   model/qmkGasDataFile.cpp
-  platform/qmkFileSetChange.cpp
   platform/workbook/qmkXlsWriter.cpp
   resources/qmkImageList.cpp
   resources/qmkImageListIcons.cpp

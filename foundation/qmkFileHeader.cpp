@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "foundation/qmkInputValidation.h"
+#include "foundation/qmkStoredText.h"
 
 namespace {
 
-constexpr std::string_view FieldSeparator = "~|~";
 constexpr std::string_view DeletedMark = "Deleted";
 
 // `text` without the blanks and control characters at either end.
@@ -53,12 +53,12 @@ void TFileHeader::SetData(const std::string& TheVersion, const std::string& TheF
 
 void TFileHeader::SaveToText(qmk::platform::AnsiTextWriter& File) const {
     std::string line = VersionReference;
-    line += FieldSeparator;
+    line += DatabaseFieldSeparator;
     line += Filename;
-    line += FieldSeparator;
+    line += DatabaseFieldSeparator;
     line += FileDate;
     if (IsDeleted) {
-        line += FieldSeparator;
+        line += DatabaseFieldSeparator;
         line += DeletedMark;
     }
     File.WriteLine(line);
@@ -72,14 +72,14 @@ void TFileHeader::LoadFromText(qmk::platform::AnsiTextReader& File) {
         bool hasFourth = false;
         std::string_view fourth;
         for (int i = 0; i < 3; ++i) {
-            const auto at = rest.find(FieldSeparator);
+            const auto at = rest.find(DatabaseFieldSeparator);
             if (at == std::string_view::npos) {
                 fields[i] = rest;
                 rest = {};
                 break;
             }
             fields[i] = rest.substr(0, at);
-            rest.remove_prefix(at + FieldSeparator.size());
+            rest.remove_prefix(at + DatabaseFieldSeparator.size());
             if (i == 2) {
                 hasFourth = true;
                 fourth = rest;

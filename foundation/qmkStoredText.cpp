@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::string_view FieldSeparator = "~|~";
 constexpr std::string_view SeparatorStart = "~|";
 constexpr std::string_view EncodedReplacement = "\xEF\xBF\xBD"; // U+FFFD itself
 
@@ -48,7 +47,7 @@ TStoredTextCheck CheckDatabaseFieldText(std::string_view Text) {
     if (const TStoredTextCheck line = CheckLineText(Text); line.Refused()) {
         return line;
     }
-    if (Text.find(FieldSeparator) != std::string_view::npos) {
+    if (Text.find(DatabaseFieldSeparator) != std::string_view::npos) {
         return {TStoredTextProblem::FieldSeparator, 0};
     }
     if (Text.ends_with(SeparatorStart)) {
@@ -74,7 +73,7 @@ std::string StoredTextProblemText(const TStoredTextCheck& Check) {
         return Translate("may not contain bytes that are not UTF-8 text");
     case TStoredTextProblem::FieldSeparator:
         return Translate("may not contain the field separator") + " \"" +
-               std::string(FieldSeparator) + "\"";
+               std::string(DatabaseFieldSeparator) + "\"";
     case TStoredTextProblem::SeparatorStartAtEnd:
         return Translate("may not end with") + " \"" + std::string(SeparatorStart) + "\"";
     }

@@ -25,6 +25,9 @@
 #include <string>
 #include <string_view>
 
+// What joins the fields of a database record.
+inline constexpr std::string_view DatabaseFieldSeparator = "~|~";
+
 enum class TStoredTextProblem {
     None,
     LineBreak,           // CR or LF, in CodePoint

@@ -64,7 +64,6 @@ void TPipeDiameterSet::Clear() {
     PipeCount_ = 0;
     ReadIncomplete_ = false;
     MalformedLineCount_ = 0;
-    MalformedLines_.clear();
 }
 
 TPipe& TPipeDiameterSet::GetPipeDiameterData(int ThePipeDiameterDataId) {
@@ -193,7 +192,6 @@ bool TPipeDiameterSet::ReadLineInto(qmk::platform::AnsiTextReader& F, int Id,
     if (!parsed) {
         ++MalformedLineCount_;
         ReadIncomplete_ = true;
-        MalformedLines_.push_back({F.LineNumber(), F.Lines()[F.LineNumber() - 1]});
     }
     return parsed;
 }

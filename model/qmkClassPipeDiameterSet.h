@@ -24,11 +24,9 @@
 #include <cstdint>
 #include <deque>
 #include <string>
-#include <vector>
 
 #include "foundation/qmkConstants.h"
 #include "model/qmkClassPipe.h"
-#include "model/qmkDamagedFile.h"
 #include "platform/qmkAnsiTextFile.h"
 #include "platform/qmkException.h"
 
@@ -126,10 +124,6 @@ public:
     bool IsReadIncomplete() const { return ReadIncomplete_; }
     // Lines skipped since the last Clear because they could not be parsed.
     int MalformedLineCount() const { return MalformedLineCount_; }
-    // Those lines, with their numbers in their files.
-    const std::vector<TDamagedFileNote::TBadLine>& MalformedLines() const {
-        return MalformedLines_;
-    }
 
 private:
     TPipeData& Slot(int Id) const;
@@ -150,5 +144,4 @@ private:
     mutable int Dirty_ = 0;
     bool ReadIncomplete_ = false;
     int MalformedLineCount_ = 0;
-    std::vector<TDamagedFileNote::TBadLine> MalformedLines_;
 };

@@ -109,14 +109,6 @@ void CheckName(const std::string& Name) {
     }
 }
 
-void FlushFolder(const fs::path& Folder) {
-    const int descriptor = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
 bool Exists(const fs::path& File) {
     struct stat info {};
     return ::lstat(File.c_str(), &info) == 0;

@@ -251,17 +251,15 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
     }
 }
 
+} // namespace
+
 void FlushFolder(const std::filesystem::path& folder) {
-    // Makes the rename itself durable. The new content is already on disk and in place, so a
-    // file system that cannot flush a folder is no reason to report a failure.
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         ::fsync(descriptor);
         ::close(descriptor);
     }
 }
-
-} // namespace
 
 void RequireRegularFileForReading(const std::filesystem::path& file) {
     struct stat info {};

@@ -46,6 +46,10 @@ void SafeReplaceFile(const std::filesystem::path& file, const SafeFileWriter& wr
 // there)", "Read-only file system (the file system is read-only)".
 std::string SystemErrorText(int error);
 
+// Makes the renames and removals made in `folder` durable. A file system that cannot flush a
+// folder is no failure: the files themselves are already on disk and in place.
+void FlushFolder(const std::filesystem::path& folder);
+
 // Reading: a file that exists but is no regular file (a folder, a named pipe, a device, a socket)
 // is refused before it is opened, since opening or reading some of them waits for ever. Throws
 // EInputOutputError naming the file; a missing file passes, for the opening to report.

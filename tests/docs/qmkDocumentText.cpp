@@ -123,6 +123,20 @@ std::string JoinedText(const std::vector<TLine>& Lines) {
     return text;
 }
 
+std::string ReadingText(const std::string& File) {
+    std::vector<TLine> lines = Document(File);
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        const bool foot = i + 1 == lines.size() || lines[i + 1].Page != lines[i].Page;
+        const std::string text = lines[i].Text();
+        if (foot && !text.empty() &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    const std::string text = std::regex_replace(JoinedText(lines), std::regex(" +"), " ");
+    return std::regex_replace(text, std::regex("([a-z])/ "), "$1/");
+}
+
 std::vector<TTable> Tables(const std::vector<TLine>& Lines,
                            const std::vector<std::string>& Headings) {
     std::vector<TTable> tables;

@@ -45,6 +45,9 @@ std::vector<TLine> PdfLines(const std::filesystem::path& Pdf);
 std::vector<TLine> Document(const std::string& File);
 // The text of lines joined by spaces.
 std::string JoinedText(const std::vector<TLine>& Lines);
+// The text of a document of the Documentation folder as one line, as it reads: without the
+// pages' numbers at their feet, one space between words, a unit broken after its "/" whole.
+std::string ReadingText(const std::string& File);
 
 // The heading rows of the verification documents' tables.
 inline const std::vector<std::string> LineHeadings = {

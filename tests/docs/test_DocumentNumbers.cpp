@@ -612,22 +612,6 @@ int Superscript(const std::string& Text) {
     return sign * value;
 }
 
-// The text of a document as one line without the pages' numbers at their feet; a unit broken
-// after its "/" joined again.
-std::string TextOf(const char* File) {
-    std::vector<TLine> lines = Document(File);
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        const bool foot = i + 1 == lines.size() || lines[i + 1].Page != lines[i].Page;
-        const std::string text = lines[i].Text();
-        if (foot && !text.empty() &&
-            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
-    const std::string text = std::regex_replace(JoinedText(lines), std::regex(" +"), " ");
-    return std::regex_replace(text, std::regex("([a-z])/ "), "$1/");
-}
-
 // The largest difference in per cent of the gas rows of some equations, as the table shows them.
 double LargestShownDifference(const std::vector<TRow>& Rows,
                               const std::vector<std::string>& Equations) {
@@ -799,7 +783,7 @@ TEST(DocumentNumbers, TheNumbersInTheTextAreTheHandWorkedFiguresWithTheirUnits) 
     std::map<const char*, std::string> texts;
     for (const TTextFigure& figure : figures) {
         if (!texts.count(figure.Document)) {
-            texts[figure.Document] = TextOf(figure.Document);
+            texts[figure.Document] = ReadingText(figure.Document);
         }
         SCOPED_TRACE(figure.Pattern);
         std::smatch m;
@@ -853,7 +837,7 @@ TEST(DocumentNumbers, TheSummariesCountTheCasesAndTheirDifferences) {
          {std::pair<std::string, const char*>{"liquid", LiquidDocument}, {"gas", GasDocument}}) {
         SCOPED_TRACE(document);
         std::smatch m;
-        const std::string text = TextOf(file);
+        const std::string text = ReadingText(file);
         ASSERT_TRUE(std::regex_search(
             text, m,
             std::regex("Summary: ([0-9]+) results, ([0-9]+) of them more than 0.1 % from their "

@@ -124,7 +124,8 @@ struct TGasLine {
     double MassFlowAt(double P1_bar_a, double P2_bar_a, double FrictionFlow_kg_s) const {
         if (Equation == TGasEquation::Complete) {
             const double p1 = P1_bar_a * 1e5, p2 = P2_bar_a * 1e5;
-            const double inletDensity = Density_kg_m3 * P1_bar_a / (StandardAtmosphere_Pa / 1e5) / Z;
+            const double inletDensity =
+                Density_kg_m3 * P1_bar_a / (StandardAtmosphere_Pa / 1e5) / Z;
             const double f = DarcyFriction(Re(FrictionFlow_kg_s), Roughness_m / Diameter_m);
             return std::sqrt((p1 * p1 - p2 * p2) / p1 * Area() * Area() * inletDensity /
                              (2 * std::log(p1 / p2) + f * Length_m / Diameter_m));
@@ -150,8 +151,7 @@ struct TGasLine {
             break;
         case TGasEquation::PanhandleA:
             Qb = 0.0045965 * Efficiency * std::pow(tbPb, 1.0788) *
-                 std::pow(dp2 / (std::pow(G(), 0.8539) * T * L * Z), 0.5394) *
-                 std::pow(D, 2.6182);
+                 std::pow(dp2 / (std::pow(G(), 0.8539) * T * L * Z), 0.5394) * std::pow(D, 2.6182);
             break;
         case TGasEquation::PanhandleB:
             Qb = 0.01002 * Efficiency * std::pow(tbPb, 1.02) *
@@ -159,8 +159,7 @@ struct TGasLine {
             break;
         case TGasEquation::IGT:
             Qb = 0.0012822 * Efficiency * tbPb *
-                 std::pow(dp2 / (std::pow(G(), 0.8) * T * L *
-                                 std::pow(Viscosity_cP / 100, 0.2)),
+                 std::pow(dp2 / (std::pow(G(), 0.8) * T * L * std::pow(Viscosity_cP / 100, 0.2)),
                           0.555) *
                  std::pow(D, 2.667);
             break;
@@ -183,8 +182,8 @@ struct TGasLine {
 inline double CNGA(double Pressure_bar_g, double Temperature_K, double RelativeDensity) {
     const double psig = Pressure_bar_g * 1e5 / 6894.757293168;
     const double rankine = Temperature_K * 1.8;
-    return 1 / (1 + psig * 344400 * std::pow(10, 1.785 * RelativeDensity) /
-                        std::pow(rankine, 3.825));
+    return 1 /
+           (1 + psig * 344400 * std::pow(10, 1.785 * RelativeDensity) / std::pow(rankine, 3.825));
 }
 
 // The average pressure of a line between two absolute pressures: 2/3 (a + b - a b / (a + b)).

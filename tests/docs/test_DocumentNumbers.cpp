@@ -198,9 +198,12 @@ constexpr double GasRelativeDensity = 0.735 / 1.225;
 
 hand::TGasLine GasLine(const TVerificationCase& C) {
     static const std::map<std::string, hand::TGasEquation> equations = {
-        {"general", hand::TGasEquation::General},       {"complete", hand::TGasEquation::Complete},
-        {"aga", hand::TGasEquation::AGA},               {"weymouth", hand::TGasEquation::Weymouth},
-        {"panhandleA", hand::TGasEquation::PanhandleA}, {"panhandleB", hand::TGasEquation::PanhandleB},
+        {"general", hand::TGasEquation::General},
+        {"complete", hand::TGasEquation::Complete},
+        {"aga", hand::TGasEquation::AGA},
+        {"weymouth", hand::TGasEquation::Weymouth},
+        {"panhandleA", hand::TGasEquation::PanhandleA},
+        {"panhandleB", hand::TGasEquation::PanhandleB},
         {"igt", hand::TGasEquation::IGT}};
     hand::TGasLine line;
     line.Equation = equations.at(C.Equation);
@@ -246,8 +249,8 @@ double GasProgram(const TVerificationCase& C, double* ZUsed = nullptr) {
         return GasLoss(C, line, C.MassFlow_kg_s, ZUsed);
     }
     if (C.Kind == "flow") {
-        return hand::Bisect([&](double m) { return GasLoss(C, line, m, ZUsed) - C.Loss_bar; },
-                            1, 100);
+        return hand::Bisect([&](double m) { return GasLoss(C, line, m, ZUsed) - C.Loss_bar; }, 1,
+                            100);
     }
     if (C.Kind == "diameter") {
         return 1000 * hand::Bisect(
@@ -306,8 +309,8 @@ std::string LiquidSectionOf(const TVerificationCase& C) {
 }
 
 std::string KindName(const std::string& Kind) {
-    return Kind == "pressure" ? "Pressure Drop"
-           : Kind == "flow"   ? "Flow"
+    return Kind == "pressure"   ? "Pressure Drop"
+           : Kind == "flow"     ? "Flow"
            : Kind == "diameter" ? "Diameter"
                                 : "Length";
 }
@@ -315,18 +318,24 @@ std::string KindName(const std::string& Kind) {
 // The heading of a result with its unit.
 std::string QuantityName(const std::string& Quantity) {
     static const std::map<std::string, std::string> names = {
-        {"loss_bar", "Δp (bar)"},      {"mass_flow_kg_s", "ṁ (kg/s)"},
-        {"diameter_m", "D (mm)"},      {"length_m", "L (m)"},
-        {"friction_factor", "f"},      {"reynolds", "Re"},
+        {"loss_bar", "Δp (bar)"},
+        {"mass_flow_kg_s", "ṁ (kg/s)"},
+        {"diameter_m", "D (mm)"},
+        {"length_m", "L (m)"},
+        {"friction_factor", "f"},
+        {"reynolds", "Re"},
         {"friction_head_m", "friction head (m)"}};
     return names.at(Quantity);
 }
 
 std::string GasEquationName(const std::string& Equation) {
-    static const std::map<std::string, std::string> names = {
-        {"general", "General Iso."},   {"complete", "Complete Iso."}, {"aga", "AGA Iso."},
-        {"weymouth", "Weymouth Iso."}, {"panhandleA", "Panhandle A"}, {"panhandleB", "Panhandle B"},
-        {"igt", "IGT Iso."}};
+    static const std::map<std::string, std::string> names = {{"general", "General Iso."},
+                                                             {"complete", "Complete Iso."},
+                                                             {"aga", "AGA Iso."},
+                                                             {"weymouth", "Weymouth Iso."},
+                                                             {"panhandleA", "Panhandle A"},
+                                                             {"panhandleB", "Panhandle B"},
+                                                             {"igt", "IGT Iso."}};
     return names.at(Equation);
 }
 
@@ -406,8 +415,8 @@ TEST(DocumentNumbers, EveryVerificationCaseStandsOnceUnderTheHeadingOfItsSection
         ++friction[Cell(placed.Row, "Re") + " " + Cell(placed.Row, "e/D")];
     }
     std::map<std::string, int> gas;
-    for (const TPlacedRow& placed : PlacedRows(Document(GasDocument), GasHeadings,
-                                               {"The line", "Results", "Differences"})) {
+    for (const TPlacedRow& placed :
+         PlacedRows(Document(GasDocument), GasHeadings, {"The line", "Results", "Differences"})) {
         const TVerificationCase* c = GasCaseOf(cases, placed.Row);
         ASSERT_NE(c, nullptr) << testing::PrintToString(placed.Row);
         EXPECT_EQ(placed.Section, "Results") << c->Id;
@@ -512,9 +521,9 @@ TEST(DocumentNumbers, TheFrictionTableIsTheColebrookEquationSolvedByHand) {
             const double re = Leading(r, "Re");
             const double eD = Leading(r, "e/D");
             if (std::fabs(re - c.MassFlow_kg_s) <= HalfUnitOfDigit(c.MassFlow_kg_s, 2) &&
-                (c.Roughness_m == 0 ? Cell(r, "e/D") == "0"
-                                    : std::fabs(eD - c.Roughness_m) <=
-                                          HalfUnitOfDigit(c.Roughness_m, 2))) {
+                (c.Roughness_m == 0
+                     ? Cell(r, "e/D") == "0"
+                     : std::fabs(eD - c.Roughness_m) <= HalfUnitOfDigit(c.Roughness_m, 2))) {
                 EXPECT_EQ(row, nullptr) << "two rows";
                 row = &r;
             }
@@ -627,8 +636,9 @@ double LargestShownDifference(const std::vector<TRow>& Rows,
 
 double ShownDifference(const std::vector<TRow>& Rows, const std::string& Equation,
                        const std::string& Kind) {
-    return Leading(Find(Rows, {{"Equation", Equation}, {"Z", "ideal"}, {"Find", GasFindName(Kind)}}),
-                   "Difference %");
+    return Leading(
+        Find(Rows, {{"Equation", Equation}, {"Z", "ideal"}, {"Find", GasFindName(Kind)}}),
+        "Difference %");
 }
 
 const TVerificationCase& CaseOf(const std::vector<TVerificationCase>& Cases, const char* Id) {
@@ -643,15 +653,14 @@ const TVerificationCase& CaseOf(const std::vector<TVerificationCase>& Cases, con
 // Re 3500 is above the critical line's 2000/30000 there.
 double RoughnessAboveTheCriticalLine() {
     return hand::Bisect(
-        [](double eD) { return hand::ProgramColebrook(3500, eD) - 2000.0 / 30000.0; }, 1e-6,
-        0.5);
+        [](double eD) { return hand::ProgramColebrook(3500, eD) - 2000.0 / 30000.0; }, 1e-6, 0.5);
 }
 
 // 1/sqrt(f) in fully rough flow at e/D = 0.01: the program's form and the exact one.
 const double RoughProgramInverse = 1.14 - 2 * std::log10(0.01);
 const double RoughExactInverse = -2 * std::log10(0.01 / 3.7);
-const double RoughRatio = RoughExactInverse / RoughProgramInverse * RoughExactInverse /
-                          RoughProgramInverse;
+const double RoughRatio =
+    RoughExactInverse / RoughProgramInverse * RoughExactInverse / RoughProgramInverse;
 
 } // namespace
 
@@ -664,9 +673,9 @@ TEST(DocumentNumbers, TheNumbersInTheTextAreTheHandWorkedFiguresWithTheirUnits) 
     const hand::TLiquidLine whiteLine = LiquidLine(white);
     // Çengel's laminar oil: Hagen-Poiseuille, 648 000 Pa over 40 m of 5 cm, 0.8 Pa s.
     const TVerificationCase& oil = CaseOf(cases, "cengel-oil-flow");
-    const double hagenPoiseuille =
-        oil.Loss_bar * 1e5 * std::numbers::pi * std::pow(oil.Diameter_m, 4) /
-        (128 * oil.Viscosity_cP / 1000 * oil.Length_m);
+    const double hagenPoiseuille = oil.Loss_bar * 1e5 * std::numbers::pi *
+                                   std::pow(oil.Diameter_m, 4) /
+                                   (128 * oil.Viscosity_cP / 1000 * oil.Length_m);
     // The critical line's case at Re 3000.
     const TVerificationCase& critical = CaseOf(cases, "liq-critical");
     const TVerificationCase& criticalColebrook = CaseOf(cases, "liq-critical-colebrook");
@@ -687,8 +696,8 @@ TEST(DocumentNumbers, TheNumbersInTheTextAreTheHandWorkedFiguresWithTheirUnits) 
         if (c.Document == "gas" && (c.Equation == "general" || c.Equation == "complete") &&
             c.ZModel == "ideal") {
             const double scale = c.Quantity == "diameter_m" ? 1000 : 1;
-            generalComplete = std::max(
-                generalComplete, std::fabs(GasProgram(c) / scale / c.Reference - 1) * 100);
+            generalComplete =
+                std::max(generalComplete, std::fabs(GasProgram(c) / scale / c.Reference - 1) * 100);
         }
     }
     // CNGA: the Z of the program's last pass, and the Z that repeating the passes settles on.
@@ -708,44 +717,54 @@ TEST(DocumentNumbers, TheNumbersInTheTextAreTheHandWorkedFiguresWithTheirUnits) 
 
     const TTextFigure figures[] = {
         // The friction factor's bands.
-        {EquationsDocument, "which is " + NumberPattern + " at Re = 2300", 1, 800.0 / 30000, 3, 0, 0},
-        {EquationsDocument, "the laminar value there is " + NumberPattern + "\\)", 1, 64.0 / 2300, 3, 0, 0},
+        {EquationsDocument, "which is " + NumberPattern + " at Re = 2300", 1, 800.0 / 30000, 3, 0,
+         0},
+        {EquationsDocument, "the laminar value there is " + NumberPattern + "\\)", 1, 64.0 / 2300,
+         3, 0, 0},
         {EquationsDocument, "and " + NumberPattern + " at Re = 3500", 1, 2000.0 / 30000, 3, 0, 0},
-        {EquationsDocument, "e/D above about " + NumberPattern + "\\)", 1, RoughnessAboveTheCriticalLine(), 2,
-         0, 0},
-        {EquationsDocument, "2 log₁₀ 3.7 = " + NumberPattern + " and", 1, 2 * std::log10(3.7), 0, 4, 0},
+        {EquationsDocument, "e/D above about " + NumberPattern + "\\)", 1,
+         RoughnessAboveTheCriticalLine(), 2, 0, 0},
+        {EquationsDocument, "2 log₁₀ 3.7 = " + NumberPattern + " and", 1, 2 * std::log10(3.7), 0, 4,
+         0},
         {EquationsDocument, "3.7 × 2.51 = " + NumberPattern + "\\. ", 1, 3.7 * 2.51, 0, 3, 0},
-        {EquationsDocument, "about " + NumberPattern + " % smaller than the exact form at e/D = 0.01", 1,
+        {EquationsDocument,
+         "about " + NumberPattern + " % smaller than the exact form at e/D = 0.01", 1,
          (1 - RoughRatio) * 100, 0, 2, 0},
         {LiquidDocument, "the exact constant is 2 log₁₀ 3.7 = " + NumberPattern + "\\.", 1,
          2 * std::log10(3.7), 0, 4, 0},
-        {LiquidDocument, "\\(" + NumberPattern + "/" + NumberPattern + "\\)² = " + NumberPattern + " times the exact one", 1,
-         RoughExactInverse, 0, 4, 0},
-        {LiquidDocument, "\\(" + NumberPattern + "/" + NumberPattern + "\\)² = " + NumberPattern + " times the exact one", 2,
-         RoughProgramInverse, 0, 2, 0},
-        {LiquidDocument, "\\)² = " + NumberPattern + " times the exact one", 1, RoughRatio, 0, 4, 0},
-        {LiquidDocument, "times the exact one, " + NumberPattern + " % lower", 1, (1 - RoughRatio) * 100, 0,
-         2, 0},
+        {LiquidDocument,
+         "\\(" + NumberPattern + "/" + NumberPattern + "\\)² = " + NumberPattern +
+             " times the exact one",
+         1, RoughExactInverse, 0, 4, 0},
+        {LiquidDocument,
+         "\\(" + NumberPattern + "/" + NumberPattern + "\\)² = " + NumberPattern +
+             " times the exact one",
+         2, RoughProgramInverse, 0, 2, 0},
+        {LiquidDocument, "\\)² = " + NumberPattern + " times the exact one", 1, RoughRatio, 0, 4,
+         0},
+        {LiquidDocument, "times the exact one, " + NumberPattern + " % lower", 1,
+         (1 - RoughRatio) * 100, 0, 2, 0},
         // The published examples.
         {LiquidDocument, "\\(v = 0.2 / \\(π 0.1²\\) = " + NumberPattern + " m/s\\)", 1,
          whiteLine.Velocity(), 0, 3, 0},
         {LiquidDocument, "m/s\\), " + NumberPattern + " % above the rounded figure", 1,
          (whiteLine.Re() / 127000 - 1) * 100, 0, 2, 0},
-        {LiquidDocument, "the program gets " + NumberPattern + " m\\.", 1, whiteLine.FrictionHead_m(), 0, 1,
-         0},
+        {LiquidDocument, "the program gets " + NumberPattern + " m\\.", 1,
+         whiteLine.FrictionHead_m(), 0, 1, 0},
         {LiquidDocument, "agrees with the book's to " + NumberPattern + " %", 1,
          std::fabs(whiteLine.Friction() / 0.0227 - 1) * 100, 0, 2, 0},
         {LiquidDocument, "against the standard 9.80665 m/s² \\(" + NumberPattern + " %\\)", 1,
          (9.81 / hand::Gravity - 1) * 100, 0, 2, 0},
-        {LiquidDocument, "\\(128 × 0.8 × 40\\) = " + NumberPattern + " m³/s", 1, hagenPoiseuille, 5, 0, 0},
+        {LiquidDocument, "\\(128 × 0.8 × 40\\) = " + NumberPattern + " m³/s", 1, hagenPoiseuille, 5,
+         0, 0},
         {LiquidDocument, "which the program finds \\(" + NumberPattern + " kg/s at 888 kg/m³\\)", 1,
          LiquidProgram(oil), 5, 0, 0},
         // The critical band.
         {LiquidDocument, "\\(liq-critical, Re = " + NumberPattern + "\\)", 1, criticalRe, 0, 0, 0},
         {LiquidDocument, "checked against that line \\(" + NumberPattern + " %\\)", 1,
          critical.Tolerance * 100, 2, 0, 0},
-        {LiquidDocument, "same Reynolds number, f = " + NumberPattern + " against", 1, exactAtCritical, 3, 0,
-         0},
+        {LiquidDocument, "same Reynolds number, f = " + NumberPattern + " against", 1,
+         exactAtCritical, 3, 0, 0},
         {LiquidDocument, "same Reynolds number, f = " + NumberPattern + " against", 1,
          criticalColebrook.Reference, 3, 0, 0},
         {LiquidDocument, "against the program's " + NumberPattern + ":", 1,
@@ -755,15 +774,15 @@ TEST(DocumentNumbers, TheNumbersInTheTextAreTheHandWorkedFiguresWithTheirUnits) 
         {LiquidDocument, "its tolerance, " + NumberPattern + " %, only guards", 1,
          criticalColebrook.Tolerance * 100, 2, 0, 0},
         // The gas line.
-        {GasDocument, "relative density " + NumberPattern + " \\(0.735 kg/m³ at 15 °C", 1, GasRelativeDensity,
-         3, 0, 0},
+        {GasDocument, "relative density " + NumberPattern + " \\(0.735 kg/m³ at 15 °C", 1,
+         GasRelativeDensity, 3, 0, 0},
         {GasDocument, "Darcy friction factor " + NumberPattern + "\\. ", 1, gasF, 4, 0, 0},
         {GasDocument, "2 ln\\(P₁/P₂\\) = " + NumberPattern + " beside", 1, kinetic, 0, 2, 0},
         {GasDocument, "f L / D ≈ " + NumberPattern + " in this line", 1, fLD, 0, 0, 0},
         {GasDocument, "so the two differ by " + NumberPattern + " %", 1,
          (1 - std::sqrt(fLD / (fLD + kinetic))) * 100, 2, 0, 0},
-        {GasDocument, "differ from the reference by up to " + NumberPattern + " %", 1, generalComplete, 0, 2,
-         0},
+        {GasDocument, "differ from the reference by up to " + NumberPattern + " %", 1,
+         generalComplete, 0, 2, 0},
         {GasDocument, "the differences, up to " + NumberPattern + " %, are those", 1,
          LargestShownDifference(gasRows, {"AGA Iso."}), 0, 2, 0.0005},
         {GasDocument, "put the program's flow " + NumberPattern + " % above the library's", 1,
@@ -776,7 +795,8 @@ TEST(DocumentNumbers, TheNumbersInTheTextAreTheHandWorkedFiguresWithTheirUnits) 
          -ShownDifference(gasRows, "IGT Iso.", "diameter"), 0, 2, 0.0005},
         {GasDocument, "The tolerance of these rows is " + NumberPattern + " %", 1,
          CaseOf(cases, "gas-igt-ideal-flow").Tolerance * 100, 2, 0, 0},
-        {GasDocument, "The Z the program used \\(" + NumberPattern + ", in the Z column\\)", 1, zUsed, 0, 4, 0},
+        {GasDocument, "The Z the program used \\(" + NumberPattern + ", in the Z column\\)", 1,
+         zUsed, 0, 4, 0},
         {GasDocument, "the first Find Pressure Drop case \\(" + NumberPattern + " kg/s\\)", 1,
          CaseOf(cases, "gas-general-ideal-pressure").MassFlow_kg_s, 3, 0, 0},
     };
@@ -808,11 +828,13 @@ TEST(DocumentNumbers, TheNumbersInTheTextAreTheHandWorkedFiguresWithTheirUnits) 
     EXPECT_NEAR(whiteLine.Re(), 127324, 0.5);
     const std::string gas = texts[GasDocument];
     ASSERT_TRUE(std::regex_search(
-        gas, m, std::regex("Reynolds number is " + NumberPattern + " × " + Power + " and the Darcy")));
+        gas, m,
+        std::regex("Reynolds number is " + NumberPattern + " × " + Power + " and the Darcy")));
     ExpectDecimals(m[1], gasRe / std::pow(10.0, Superscript(m[2])), 2, 0, "gas Reynolds number");
     EXPECT_EQ(Superscript(m[2]), static_cast<int>(std::floor(std::log10(gasRe))));
     ASSERT_TRUE(std::regex_search(
-        gas, m, std::regex("agrees with the converged one to " + NumberPattern + " × " + Power + " %")));
+        gas, m,
+        std::regex("agrees with the converged one to " + NumberPattern + " × " + Power + " %")));
     const double agreement = std::fabs(zUsed / zConverged - 1) * 100;
     EXPECT_EQ(Superscript(m[2]), static_cast<int>(std::floor(std::log10(agreement))));
     EXPECT_NEAR(Number(m[1]) * std::pow(10.0, Superscript(m[2])), agreement, 0.25 * agreement);
@@ -856,8 +878,10 @@ TEST(DocumentNumbers, TheStandardConditionsAreTheirTemperaturesAndPressures) {
         const char* Choice;
         double Temperature_K, Pressure_kPa;
     } conditions[] = {
-        {"0°C, 100.000 kPa.a", 273.15, 100},          {"0°C, 101.325 kPa.a", 273.15, 101.325},
-        {"15°C, 101.325 kPa.a", 288.15, 101.325},     {"20°C, 101.325 kPa.a", 293.15, 101.325},
+        {"0°C, 100.000 kPa.a", 273.15, 100},
+        {"0°C, 101.325 kPa.a", 273.15, 101.325},
+        {"15°C, 101.325 kPa.a", 288.15, 101.325},
+        {"20°C, 101.325 kPa.a", 293.15, 101.325},
         {"25°C, 101.325 kPa.a", 298.15, 101.325},
         {"60°F, 14.696 psi.a", (60 - 32) / 1.8 + 273.15, 14.696 * psi_kPa},
         {"68°F, 14.696 psi.a", (68 - 32) / 1.8 + 273.15, 14.696 * psi_kPa},

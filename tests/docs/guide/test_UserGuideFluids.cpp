@@ -50,7 +50,8 @@ TEST_F(UserGuideFluids, DeleteFluidRemovesAStandardFluidForGoodAndNothingRestore
     // The settings window offers to restore pipe materials only; restoring them leaves the
     // fluid deleted.
     TFormSettings settings;
-    auto* fluids = settings.findChild<QPushButton*>(QStringLiteral("ButtonDesktopRestoreStandardFluids"));
+    auto* fluids =
+        settings.findChild<QPushButton*>(QStringLiteral("ButtonDesktopRestoreStandardFluids"));
     auto* materials =
         settings.findChild<QPushButton*>(QStringLiteral("ButtonDesktopRestoreStandardMaterials"));
     ASSERT_NE(fluids, nullptr);

@@ -163,10 +163,11 @@ TEST_F(UserGuide, TheFlowRateCalculatorHoldsALiquidToTheSpeedOfSoundInWater) {
 }
 
 TEST_F(UserGuide, TheSearchingKindsMeetTheEnteredLoss) {
-    EXPECT_GUIDE_SAYS("Find Flow, Find Diameter and Find Length search for their unknown, narrowing "
-                      "an interval around it, until the line's pressure loss matches the loss you "
-                      "entered (to 10⁻⁹ bar or, where the line makes that impossible, to 10⁻⁸, "
-                      "10⁻⁷ or 10⁻⁶ bar).");
+    EXPECT_GUIDE_SAYS(
+        "Find Flow, Find Diameter and Find Length search for their unknown, narrowing "
+        "an interval around it, until the line's pressure loss matches the loss you "
+        "entered (to 10⁻⁹ bar or, where the line makes that impossible, to 10⁻⁸, "
+        "10⁻⁷ or 10⁻⁶ bar).");
     EXPECT_GUIDE_DOES_NOT_SAY("Find Pressure evaluates the line once");
     for (const TEnumCalculations kind :
          {CalculationFindFlow, CalculationFindDiameter, CalculationFindLength}) {
@@ -223,8 +224,7 @@ TEST_F(UserGuide, AGasAtTheSpeedOfSoundIsToldWithTheLargestFlowBelowIt) {
         const std::string message = Dialogs().Dialogs().back().Text;
         EXPECT_NE(message.find(test.Message), std::string::npos) << message;
         const bool sonic = std::string(test.Message) != "No result found";
-        EXPECT_EQ(message.find("exceeds the calculated sonic velocity") != std::string::npos,
-                  sonic)
+        EXPECT_EQ(message.find("exceeds the calculated sonic velocity") != std::string::npos, sonic)
             << message;
         EXPECT_EQ(message.find("The maximum flow just before the sonic condition is") !=
                       std::string::npos,
@@ -298,8 +298,7 @@ TEST_F(UserGuide, TheFrictionFactorRowIsTheDarcyFrictionFactorOfTheLine) {
         Calculate(kind);
         ASSERT_TRUE(c.IsResultsMode);
         // Re = 4 m / (pi D mu) of the line's mass flow.
-        const double Re =
-            hand::Reynolds(c.Flow_kg_sec, c.Pipe.InnerDiameter_m, c.Fluid.centipoise);
+        const double Re = hand::Reynolds(c.Flow_kg_sec, c.Pipe.InnerDiameter_m, c.Fluid.centipoise);
         double halfUnit = 0;
         const double shown = Shown(kind, "Label%1ResultsFrictionFactorValue", &halfUnit);
         const bool aga = test.Gas && test.Equation == AGAIsothermalFlowEquation;

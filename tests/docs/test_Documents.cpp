@@ -4,36 +4,23 @@
 // gives it.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <numbers>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "model/qmkCalculations.h"
+#include "qmkDocumentText.h"
 #include "tools/verification/qmkVerificationCases.h"
 
 namespace {
 
-// The standard output of a command.
-std::string Output(const std::string& Command) {
-    std::string text;
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(Command.c_str(), "r"), pclose);
-    if (!pipe) {
-        return text;
-    }
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
-        text.append(buffer.data(), n);
-    }
-    return text;
-}
+using qmk::test::docs::DocumentText;
+using qmk::test::docs::Output;
 
 // The whitespace-separated words of a text.
 std::vector<std::string> Words(const std::string& Text) {
@@ -51,15 +38,6 @@ int Integer(const std::string& Word) {
     int value = -1;
     std::from_chars(Word.data(), Word.data() + Word.size(), value);
     return value;
-}
-
-// The text of a document with its lines joined, so that a sentence the layout wrapped is whole.
-std::string DocumentText(const std::filesystem::path& Pdf) {
-    std::string text = Output("pdftotext -enc UTF-8 '" + Pdf.string() + "' - 2>/dev/null");
-    for (char& c : text) {
-        c = c == '\n' ? ' ' : c;
-    }
-    return text;
 }
 
 int PageCount(const std::filesystem::path& Pdf) {

@@ -5,202 +5,16 @@
 // unit definitions (1 in = 25.4 mm, 1 ft = 0.3048 m).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "qmkDocumentText.h"
+
 namespace {
 
-std::string Output(const std::string& Command) {
-    std::string text;
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(Command.c_str(), "r"), pclose);
-    if (!pipe) {
-        return text;
-    }
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
-        text.append(buffer.data(), n);
-    }
-    return text;
-}
-
-double Number(const std::string& Text) {
-    double value = NAN;
-    const char* begin = Text.data();
-    if (!Text.empty() && Text.front() == '+') {
-        ++begin;
-    }
-    std::from_chars(begin, Text.data() + Text.size(), value);
-    return value;
-}
-
-std::string Unescaped(std::string Text) {
-    static const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
-        {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
-    for (const auto& [entity, character] : entities) {
-        for (std::size_t at; (at = Text.find(entity)) != std::string::npos;) {
-            Text.replace(at, std::string(entity).size(), character);
-        }
-    }
-    return Text;
-}
-
-struct TWord {
-    int Page = 0;
-    double Left = 0, Top = 0, Right = 0, Bottom = 0;
-    std::string Text;
-};
-
-struct TLine {
-    int Page = 0;
-    double Top = 0, Bottom = 0;
-    std::vector<TWord> Words;
-    std::string Text() const {
-        std::string text;
-        for (const TWord& w : Words) {
-            text += (text.empty() ? "" : " ") + w.Text;
-        }
-        return text;
-    }
-};
-
-// The lines of a PDF, top to bottom on each page, each word with its box.
-std::vector<TLine> PdfLines(const std::filesystem::path& Pdf) {
-    const std::string xhtml =
-        Output("pdftotext -bbox -enc UTF-8 '" + Pdf.string() + "' - 2>/dev/null");
-    const std::regex word(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">)re"
-        R"re(([^<]*)</word>)re");
-    std::vector<TWord> words;
-    int page = 0;
-    std::size_t at = 0;
-    for (std::size_t next; (next = xhtml.find('\n', at)) != std::string::npos; at = next + 1) {
-        const std::string line = xhtml.substr(at, next - at);
-        std::smatch m;
-        if (line.find("<page ") != std::string::npos) {
-            ++page;
-        } else if (std::regex_search(line, m, word)) {
-            words.push_back(
-                {page, Number(m[1]), Number(m[2]), Number(m[3]), Number(m[4]), Unescaped(m[5])});
-        }
-    }
-    std::stable_sort(words.begin(), words.end(), [](const TWord& a, const TWord& b) {
-        return a.Page != b.Page ? a.Page < b.Page : a.Top < b.Top;
-    });
-    std::vector<TLine> lines;
-    for (const TWord& w : words) {
-        if (lines.empty() || lines.back().Page != w.Page ||
-            std::fabs(lines.back().Top - w.Top) > 1) {
-            lines.push_back({w.Page, w.Top, w.Bottom, {}});
-        }
-        lines.back().Words.push_back(w);
-        lines.back().Bottom = std::max(lines.back().Bottom, w.Bottom);
-    }
-    for (TLine& line : lines) {
-        std::sort(line.Words.begin(), line.Words.end(),
-                  [](const TWord& a, const TWord& b) { return a.Left < b.Left; });
-    }
-    return lines;
-}
-
-// One row of a table: its cells by heading, the lines of a wrapped cell joined.
-using TRow = std::map<std::string, std::string>;
-
-// The rows of every table of the document whose heading row reads Headings, in that order.
-// A table's rows are the lines after its headings in the headings' type size; a row goes on
-// over lines that follow it closely (a wrapped cell) and the next begins after a row's gap.
-std::vector<TRow> TableRows(const std::vector<TLine>& Lines,
-                            const std::vector<std::string>& Headings) {
-    std::vector<TRow> rows;
-    for (std::size_t h = 0; h < Lines.size(); ++h) {
-        // The headings' columns start where their first words do.
-        std::vector<double> columns;
-        std::size_t w = 0;
-        for (const std::string& heading : Headings) {
-            std::string text;
-            const std::size_t first = w;
-            while (w < Lines[h].Words.size() && text.size() < heading.size()) {
-                text += (text.empty() ? "" : " ") + Lines[h].Words[w++].Text;
-            }
-            if (text != heading) {
-                break;
-            }
-            columns.push_back(Lines[h].Words[first].Left);
-        }
-        if (columns.size() != Headings.size() || w != Lines[h].Words.size()) {
-            continue;
-        }
-        const double size = Lines[h].Bottom - Lines[h].Top;
-        std::map<std::string, int> lastLine; // the line a cell's last word came from
-        for (std::size_t i = h + 1; i < Lines.size(); ++i) {
-            const TLine& line = Lines[i];
-            if (std::fabs(line.Bottom - line.Top - size) > 0.3) {
-                // A page's number at its foot: the table may go on on the next page.
-                const bool pageFoot = i + 1 < Lines.size() && Lines[i + 1].Page != line.Page;
-                if (pageFoot) {
-                    continue;
-                }
-                break;
-            }
-            if (line.Text() == Lines[h].Text()) {
-                continue; // the headings repeated on a new page
-            }
-            const TLine& previous = Lines[i - 1];
-            if (i == h + 1 || line.Page != previous.Page || line.Top - previous.Bottom > 2) {
-                rows.emplace_back();
-                lastLine.clear();
-            }
-            for (const TWord& word : line.Words) {
-                std::size_t c = 0;
-                while (c + 1 < columns.size() && columns[c + 1] <= word.Left + 1) {
-                    ++c;
-                }
-                std::string& cell = rows.back()[Headings[c]];
-                const bool wrapped = !cell.empty() && lastLine[Headings[c]] != static_cast<int>(i);
-                cell += cell.empty() || (wrapped && cell.back() == '-') ? "" : " ";
-                cell += word.Text;
-                lastLine[Headings[c]] = static_cast<int>(i);
-            }
-        }
-    }
-    return rows;
-}
-
-// The row whose cells hold these texts; an empty row when there is none or more than one.
-TRow Find(const std::vector<TRow>& Rows, const TRow& Key) {
-    std::vector<TRow> found;
-    for (const TRow& row : Rows) {
-        if (std::all_of(Key.begin(), Key.end(), [&](const auto& k) {
-                const auto cell = row.find(k.first);
-                return cell != row.end() && cell->second == k.second;
-            })) {
-            found.push_back(row);
-        }
-    }
-    EXPECT_EQ(found.size(), 1u) << "rows matching " << testing::PrintToString(Key);
-    return found.size() == 1 ? found.front() : TRow{};
-}
-
-// The number at the start of a cell ("0.255 *" reads 0.255).
-double Leading(const TRow& Row, const std::string& Heading) {
-    const auto cell = Row.find(Heading);
-    return cell == Row.end() ? NAN : Number(cell->second.substr(0, cell->second.find(' ')));
-}
-
-std::vector<TLine> Document(const char* File) {
-    const std::filesystem::path pdf = std::filesystem::path(QMK_DOCUMENTATION_DIR) / File;
-    EXPECT_TRUE(std::filesystem::is_regular_file(pdf)) << pdf << " was not built";
-    return PdfLines(pdf);
-}
+using namespace qmk::test::docs;
 
 // A value against a hand-worked figure, within a relative tolerance.
 #define EXPECT_SHOWN(Row, Heading, Expected, Relative)                                             \
@@ -224,12 +38,6 @@ void ExpectDifferencesOfTheirColumns(const std::vector<TRow>& Rows, const std::s
             << testing::PrintToString(row);
     }
 }
-
-const std::vector<std::string> LineHeadings = {
-    "Case", "ρ (kg/m³)", "μ (cP)", "D (mm)", "L (m)", "e (mm)", "K", "Δz (m)", "P₁ (bar g)"};
-const std::vector<std::string> LiquidResultHeadings = {
-    "Case",    "Find",      "Given",        "Result",      "Regime",
-    "Program", "Reference", "Difference %", "Tolerance %", "Source"};
 
 } // namespace
 
@@ -323,8 +131,7 @@ TEST(VerificationTables, TheLiquidResultsStandUnderTheirHeadingsInTheirRowsUnits
 
     // Smooth-pipe Colebrook, solved by iteration: f = 0.030883 at Re 10 000 and 0.017990 at
     // Re 100 000; the program's form of the equation stays within 0.1 % of it.
-    const std::vector<TRow> friction = TableRows(
-        lines, {"Re", "e/D", "Program f", "Colebrook f (fluids)", "Difference %", "Tolerance %"});
+    const std::vector<TRow> friction = TableRows(lines, FrictionHeadings);
     ExpectDifferencesOfTheirColumns(friction, "Program f", "Colebrook f (fluids)");
     const TRow low = Find(friction, {{"Re", "10000"}, {"e/D", "0"}});
     EXPECT_SHOWN(low, "Program f", 0.030883, 1e-3);
@@ -336,8 +143,7 @@ TEST(VerificationTables, TheLiquidResultsStandUnderTheirHeadingsInTheirRowsUnits
 
 TEST(VerificationTables, TheGasResultsStandUnderTheirHeadingsInTheUnitsTheFindColumnNames) {
     const std::vector<TLine> lines = Document("QuenmarkCompressibleResultsVerification.pdf");
-    const std::vector<TRow> rows = TableRows(lines, {"Equation", "Z", "Find", "Given", "Program",
-                                                     "Reference", "Difference %", "Tolerance %"});
+    const std::vector<TRow> rows = TableRows(lines, GasHeadings);
     ExpectDifferencesOfTheirColumns(rows, "Program", "Reference");
     // The line: natural gas of 0.735 kg/m³ (R T = 101 325 / 0.735 = 137 857 J/kg at 15 °C),
     // 50 km of 303.15 mm, e = 0.0457 mm, 70 to 50 bar g (71.01325 and 51.01325 bar a).

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "model/qmkCalculations.h"
+#include "model/qmkClassFluid.h"
+#include "model/qmkClassPipe.h"
 #include "qmkDocumentText.h"
 #include "tools/verification/qmkVerificationCases.h"
 
@@ -207,4 +209,39 @@ TEST(Documents, TheGasVerificationGivesTheFrictionOfItsLine) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(f L / D ≈ (\d+))"))) << text;
     EXPECT_NEAR(std::stod(m[1]), fLD, 1.0);
+}
+
+TEST(Documents, TheEquationsSayWhichEndPressuresAreFoundInClosedForm) {
+    // The document says the General, Weymouth, Panhandle A and B, IGT and AGA equations find the
+    // end pressure of a flow in closed form, and the complete isothermal equation by bisection:
+    // 2 km of 150 mm pipe with air at 20 bar g, 1 kg/s, each equation in turn.
+    const std::string text = qmk::test::docs::ReadingText("QuenmarkCompressibleEquations.pdf");
+    EXPECT_NE(text.find("Panhandle A and B and IGT equations give it in closed form"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("The complete isothermal equation, a flow at or beyond what the line "
+                        "carries and an AGA factor that does not settle are solved by bisection"),
+              std::string::npos)
+        << text;
+    TFluid air;
+    air.name = "Air";
+    air.density_kgs_m3 = 1.2;
+    air.centipoise = 0.018;
+    air.degrees_K = 293.15;
+    air.FluidIsGas = true;
+    const double flow_m3s = 1.0 / air.density_kgs_m3;
+    for (int e = GeneralIsothermalFlowEquation; e <= IGTIsothermalFlowEquation; ++e) {
+        const auto equation = static_cast<TMethodOfCalculationCompressible>(e);
+        TPipe pipe;
+        pipe.Length_m = 2000;
+        pipe.InnerDiameter_m = 0.15;
+        pipe.InnerRoughness_m = 0.045e-3;
+        pipe.FlowUncompressed_m3s = flow_m3s;
+        pipe.FlowGuessUncompressed_m3s = flow_m3s;
+        pipe.CalcPipeInfo(air, unt_m, CompressibleNodeAdjust, equation, 273.15, 101325, 0.95,
+                          IdealGasLawModel, 1, 0, 0, 20, 0, 1.01325);
+        EXPECT_EQ(pipe.GasSolveInClosedForm, equation != CompleteIsothermalFlowEquation)
+            << "equation " << e;
+        EXPECT_GT(pipe.TotalPressureLossWithElevationChange_Bar, 0) << "equation " << e;
+    }
 }

@@ -245,7 +245,8 @@ TEST_F(FileSetChange, AStepTheSystemRefusesKeepsWhatTheNextStartNeeds) {
     EXPECT_EQ(Contents(folder_), After); // the staged a.txt was kept for this
 }
 
-// Every entry of a folder: a file's content, or what else stands there.
+// Every entry of a folder: a file's content (its size and hash when it is long), or what else
+// stands there.
 TFolder Listing(const fs::path& Folder) {
     TFolder listing;
     for (const auto& entry : fs::directory_iterator(Folder)) {
@@ -257,6 +258,10 @@ TFolder Listing(const fs::path& Folder) {
             what = "<folder>";
         } else if (fs::is_regular_file(status)) {
             what = ReadFileText(entry.path());
+            if (what.size() > 1024) { // a failure shows it short
+                what = "<" + std::to_string(what.size()) + " bytes, hash " +
+                       std::to_string(std::hash<std::string>{}(what)) + ">";
+            }
         } else {
             what = "<other>";
         }

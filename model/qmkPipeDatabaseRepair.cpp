@@ -115,9 +115,15 @@ std::string SetAsideJournalMessage(const qmk::platform::TSetAsideJournal& Journa
         text += "\r\r" + Translate("It is kept as") + ":" + "\r" + Journal.KeptAs;
     }
     if (!Journal.StagedFiles.empty()) {
+        constexpr std::size_t ShownStagedFiles = 5;
+        const std::vector<std::string>& staged = Journal.StagedFiles;
         text += "\r\r" + Translate("The new file contents of that change stay beside it") + ":";
-        for (const std::string& staged : Journal.StagedFiles) {
-            text += "\r" + staged;
+        for (std::size_t i = 0; i < staged.size() && i < ShownStagedFiles; ++i) {
+            text += "\r" + staged[i];
+        }
+        if (staged.size() > ShownStagedFiles) {
+            text += "\r" + Translate("and") + " " +
+                    std::to_string(staged.size() - ShownStagedFiles) + " " + Translate("more");
         }
     }
     return text;

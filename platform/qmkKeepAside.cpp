@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view KeptSuffix = ".unreadable";
 
 // The whole content of a file, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& File) {
+std::optional<std::string> ReadKeptBytes(const std::string& File) {
     const int fd = ::open(File.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
@@ -39,19 +39,19 @@ std::optional<std::string> ReadWholeFile(const std::string& File) {
 }
 
 // Whether the regular file Kept holds exactly Content.
-bool HoldsExactly(const std::string& Kept, const std::string& Content) {
+bool KeptCopyHolds(const std::string& Kept, const std::string& Content) {
     struct stat info {};
     if (::lstat(Kept.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<std::size_t>(info.st_size) != Content.size()) {
         return false;
     }
-    const std::optional<std::string> kept = ReadWholeFile(Kept);
+    const std::optional<std::string> kept = ReadKeptBytes(Kept);
     return kept && *kept == Content;
 }
 
 // Writes Content to the new file Target (which must not exist) and flushes it. 0 when done,
 // else the system's error (nothing is left behind then; EEXIST when the name is taken).
-int WriteNewFile(const std::string& Target, const std::string& Content) {
+int WriteNewKeptCopy(const std::string& Target, const std::string& Content) {
     const int fd = ::open(Target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         return errno;
@@ -142,16 +142,16 @@ std::string KeepFileAside(const std::string& File, int* Error) {
 
 std::string KeepFileCopyAside(const std::string& File) {
     // The bytes as they are (the text layer's reader would decode them).
-    const std::optional<std::string> content = ReadWholeFile(File);
+    const std::optional<std::string> content = ReadKeptBytes(File);
     if (!content) {
         return {};
     }
     for (int n = 1; n <= KeepAsideTries; ++n) {
         const std::string target = KeptAsideName(File, n);
-        if (HoldsExactly(target, *content)) {
+        if (KeptCopyHolds(target, *content)) {
             return target; // kept before, as it is now
         }
-        const int error = WriteNewFile(target, *content);
+        const int error = WriteNewKeptCopy(target, *content);
         if (error == 0) {
             return target;
         }

@@ -3,6 +3,7 @@
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkTranslate.h"
 #include "platform/qmkAnsiTextFile.h"
+#include "platform/qmkKeepAside.h"
 #include "platform/qmkSafeFile.h"
 
 #include <algorithm>
@@ -470,75 +471,11 @@ std::string GetAutoSaveFileName(TEnumCalculations Calculation) {
 }
 
 std::string KeepFileAside(const std::string& File) {
-    constexpr int Tries = 1000;
-    for (int n = 1; n <= Tries; ++n) {
-        const std::string target =
-            File + (n == 1 ? std::string() : "." + std::to_string(n)) + ".unreadable";
-        if (::renameat2(AT_FDCWD, File.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-            return target;
-        }
-        const int error = errno;
-        if (error == EEXIST) {
-            continue;
-        }
-        if (error != EINVAL && error != ENOSYS) {
-            break;
-        }
-        // A file system without the no-replace rename: a name that is free now.
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(target, ec)) &&
-            std::rename(File.c_str(), target.c_str()) == 0) {
-            return target;
-        }
-    }
-    return {};
+    return qmk::platform::KeepFileAside(File);
 }
 
 std::string KeepFileCopyAside(const std::string& File) {
-    // The bytes as they are (the text layer's reader would decode them).
-    std::string content;
-    std::FILE* in = std::fopen(File.c_str(), "rb");
-    if (in == nullptr) {
-        return {};
-    }
-    char buffer[64 * 1024];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
-        content.append(buffer, got);
-    }
-    const bool read = std::ferror(in) == 0;
-    std::fclose(in);
-    if (!read) {
-        return {};
-    }
-    constexpr int Tries = 1000;
-    for (int n = 1; n <= Tries; ++n) {
-        const std::string target =
-            File + (n == 1 ? std::string() : "." + std::to_string(n)) + ".unreadable";
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            return {};
-        }
-        bool ok = true;
-        for (std::size_t done = 0; ok && done < content.size();) {
-            const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            ok = written > 0;
-            done += ok ? static_cast<std::size_t>(written) : 0;
-        }
-        ok = ok && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-        if (!ok) {
-            ::unlink(target.c_str());
-            return {};
-        }
-        return target;
-    }
-    return {};
+    return qmk::platform::KeepFileCopyAside(File);
 }
 
 void CreateFolderIfMissing(const std::string& Folder) {

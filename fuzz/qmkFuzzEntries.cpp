@@ -1184,7 +1184,7 @@ void FuzzCalculationFile(const std::uint8_t* data, std::size_t size) {
     }
 }
 
-constexpr std::array<FuzzTarget, 22> Targets = {{
+constexpr std::array<FuzzTarget, 23> Targets = {{
     {"stream_primitives", FuzzStreamPrimitives, "the byte, integer, real and string readers"},
     {"file_header", FuzzFileHeader, "a database text file and its header line"},
     {"settings", FuzzSettings, "the configuration file"},
@@ -1207,6 +1207,7 @@ constexpr std::array<FuzzTarget, 22> Targets = {{
     {"data_path", FuzzDataPath, "the data-path file"},
     {"restore_materials", FuzzRestoreMaterials, "the standard pipe files, read and rewritten"},
     {"gas_data", FuzzGasData, "a gas data file"},
+    {"file_set_journal", FuzzFileSetJournal, "the journal of a change of several files"},
 }};
 
 } // namespace

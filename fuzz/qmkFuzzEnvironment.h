@@ -133,5 +133,7 @@ void FuzzDataPath(const std::uint8_t* data, std::size_t size);
 void FuzzRestoreMaterials(const std::uint8_t* data, std::size_t size);
 // The gas data files of the gas data calculator (qmkFuzzEntriesGasData.cpp).
 void FuzzGasData(const std::uint8_t* data, std::size_t size);
+// The journal of a change of several files (qmkFuzzEntriesJournal.cpp).
+void FuzzFileSetJournal(const std::uint8_t* data, std::size_t size);
 
 } // namespace qmk::fuzz

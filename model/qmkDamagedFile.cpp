@@ -45,6 +45,17 @@ std::string DamagedFileMessage(const TDamagedFileNote& Note) {
                 Translate("It holds what is not text (a NUL character or bytes of no encoding)") +
                 ".";
     }
+    if (Note.MovedAside) {
+        return text + "\r\r" + Translate("Nothing in it could be read, so it is not listed") + "." +
+               "\r\r" + Translate("The file as it was is kept as") + ":" + "\r" + Note.KeptAs;
+    }
+    if (Note.NothingToKeep) {
+        // A file that had to go whole and could not be moved.
+        return text + "\r\r" +
+               Translate("Nothing in it could be read, and it could not be moved aside: it stays "
+                         "as it is") +
+               ".";
+    }
     if (Note.KeptAs.empty()) {
         return text + "\r\r" + Translate("The entries that could be read are loaded") + "." +
                "\r\r" +
@@ -53,13 +64,14 @@ std::string DamagedFileMessage(const TDamagedFileNote& Note) {
                ".";
     }
     text += "\r\r" +
-            (Note.MovedAside ? Translate("Nothing in it could be read, so it is not listed")
-                             : Translate("The entries that could be read are loaded, and new ones "
-                                         "can be saved")) +
+            (Note.Rewritten ? Translate("The entries that could be read are loaded, and new ones "
+                                        "can be saved")
+                            : Translate("The entries that could be read are loaded")) +
             "." + "\r\r" + Translate("The file as it was is kept as") + ":" + "\r" + Note.KeptAs;
-    if (!Note.Rewritten && !Note.MovedAside) {
-        text +=
-            "\r\r" + Translate("The file could not be rewritten yet") + ": " + Note.RewriteFailure;
+    if (!Note.Rewritten) {
+        text += "\r\r" +
+                Translate("The file could not be rewritten, so new entries cannot be saved to it") +
+                ": " + Note.RewriteFailure;
     }
     return text;
 }

@@ -26,6 +26,7 @@ fs::path FittingsFile(const char* Extension) {
 TFittingDatabase::TFittingDatabase() = default;
 
 void TFittingDatabase::LoadFittingData() {
+    ++LoadCount_;
     Loaded_ = false;
     Failure_.clear();
     UserFileRead_ = false;

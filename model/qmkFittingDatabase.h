@@ -27,6 +27,8 @@ public:
     // file as it was is kept aside and the file rewritten with them (qmkDamagedFile.h), and its
     // message waits in TakeDamagedFileMessages.
     void LoadFittingData();
+    // How many times LoadFittingData has run.
+    int LoadCount() const { return LoadCount_; }
     // Whether the last load raised nothing and left at least one fitting in the database.
     bool IsFittingDataLoaded() const { return Loaded_; }
     // Why the last load left the database not loaded: the file and the reason, as the file
@@ -57,6 +59,7 @@ private:
 
     TFittingSet DatabaseSet_{Capacity};
     bool Loaded_ = false;
+    int LoadCount_ = 0;
     std::string Failure_;
     bool UserFileRead_ = false; // the last load read the user file or kept a copy of it
     std::vector<std::string> DamagedFileMessages_;

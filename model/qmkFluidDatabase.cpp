@@ -16,6 +16,7 @@ bool IsFluidType(TFluidType TheFluidType) {
 TFluidDatabase::TFluidDatabase() : Sets_{TFluidDataSet(Capacity), TFluidDataSet(Capacity)} {}
 
 void TFluidDatabase::LoadFluids() {
+    ++LoadCount_;
     for (const TFluidType type : {FluidTypeLiquid, FluidTypeGas}) {
         Loaded_[Slot(type)] = false;
         Failures_[Slot(type)].clear();

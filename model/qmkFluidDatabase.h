@@ -40,6 +40,8 @@ public:
     // kept aside and the file rewritten with them (qmkDamagedFile.h), and its message waits in
     // TakeDamagedFileMessages.
     void LoadFluids();
+    // How many times LoadFluids has run.
+    int LoadCount() const { return LoadCount_; }
     // The messages about damaged fluid files that the loads since the last call met; the main
     // window shows them once it is up.
     std::vector<std::string> TakeDamagedFileMessages();
@@ -84,6 +86,7 @@ private:
     std::array<bool, 2> Loaded_{};
     std::array<std::string, 2> Failures_{};
     std::array<DefaultFluidKey, 2> Defaults_{};
+    int LoadCount_ = 0;
     std::vector<std::string> DamagedFileMessages_;
 };
 

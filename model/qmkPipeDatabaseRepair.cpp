@@ -19,6 +19,7 @@
 #include "model/qmkDamagedFile.h"
 #include "platform/qmkAnsiTextFile.h"
 #include "platform/qmkFileSetChange.h"
+#include "platform/qmkSafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +83,52 @@ void ReadUserPipeFile(const fs::path& File, std::deque<TPipe>& Pipes, TDamagedFi
     }
 }
 
+// The message about a record of an unfinished change of several pipe files that was not used.
+std::string SetAsideJournalMessage(const qmk::platform::TSetAsideJournal& Journal) {
+    using qmk::platform::TJournalFault;
+    std::string why;
+    switch (Journal.Fault) {
+    case TJournalFault::Unreadable:
+        why = Translate("It could not be read") + ": " +
+              qmk::platform::SystemErrorText(Journal.Error);
+        break;
+    case TJournalFault::NotAFile:
+        why = Translate("It is no file, but a folder, a link or the like");
+        break;
+    case TJournalFault::TooLarge:
+        why = Translate("It is larger than any such record");
+        break;
+    case TJournalFault::NotAJournal:
+        why = Translate("It is cut short or holds what such a record never holds");
+        break;
+    case TJournalFault::ForeignName:
+        why = Translate("It names files outside its folder or files of no change of its own");
+        break;
+    }
+    std::string text = Translate("A record of an unfinished change of pipe files could not be "
+                                 "used, so nothing it names was changed") +
+                       ":" + "\r" + Journal.Journal + "\r\r" + why + ".";
+    if (Journal.KeptAs.empty()) {
+        text += "\r\r" + Translate("It could not be moved aside, so it stays as it is") + ": " +
+                qmk::platform::SystemErrorText(Journal.MoveError);
+    } else {
+        text += "\r\r" + Translate("It is kept as") + ":" + "\r" + Journal.KeptAs;
+    }
+    if (!Journal.StagedFiles.empty()) {
+        constexpr std::size_t ShownStagedFiles = 5;
+        const std::vector<std::string>& staged = Journal.StagedFiles;
+        text += "\r\r" + Translate("The new file contents of that change stay beside it") + ":";
+        for (std::size_t i = 0; i < staged.size() && i < ShownStagedFiles; ++i) {
+            text += "\r" + staged[i];
+        }
+        if (staged.size() > ShownStagedFiles) {
+            text += "\r" + Translate("and") + " " +
+                    std::to_string(staged.size() - ShownStagedFiles) + " " + Translate("more");
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 void TPipeDatabase::RepairPipeFolder() {
@@ -90,7 +137,10 @@ void TPipeDatabase::RepairPipeFolder() {
     if (!fs::is_directory(folder, ec)) {
         return;
     }
-    qmk::platform::RecoverFileSetChanges(folder);
+    for (const qmk::platform::TSetAsideJournal& journal :
+         qmk::platform::RecoverFileSetChanges(folder).SetAside) {
+        DamagedFileMessages_.push_back(SetAsideJournalMessage(journal));
+    }
 
     std::vector<std::string> userFiles = NamesEndingIn(folder, PipeUserFileExt);
     for (const std::string& name : NamesEndingIn(folder, PipeStandardFileExt)) {
@@ -113,6 +163,7 @@ void TPipeDatabase::RepairPipeFolder() {
         }
         if (materialFile && pipes.empty()) {
             // No material line to keep: listed, the file would be a material without a name.
+            note.NothingToKeep = true;
             note.KeptAs = KeepFileAside(file.string());
             note.MovedAside = !note.KeptAs.empty();
         } else {

@@ -1,7 +1,10 @@
 #include "platform/qmkFileSetChange.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <set>
 #include <string_view>
@@ -11,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/qmkKeepAside.h"
 #include "platform/qmkSafeFile.h"
 
 namespace qmk::platform {
@@ -61,9 +65,13 @@ std::string JournalName(const std::string& Id) {
     return std::string(JournalPrefix) + Id + std::string(JournalSuffix);
 }
 
-std::string StagedName(const std::string& Name, const std::string& Id) {
-    // Within the usual 255-byte limit of a file name.
-    return "." + Name.substr(0, 200) + std::string(StagedInfix) + Id;
+// The staged file of the Step-th step of a change: the target's name (cut, to stay within the
+// usual 255-byte limit of a file name with the safe-replace routine's temporary around it) and
+// the step's place, so that two steps never share one, however alike their names.
+std::string StagedName(const std::string& Name, std::size_t Step, const std::string& Id) {
+    constexpr std::size_t ShownNameBytes = 200;
+    return "." + Name.substr(0, ShownNameBytes) + "." + std::to_string(Step) +
+           std::string(StagedInfix) + Id;
 }
 
 // The id of a journal's name, or empty.
@@ -103,8 +111,7 @@ bool IsLeftTemporary(std::string_view Name) {
 }
 
 void CheckName(const std::string& Name) {
-    if (Name.empty() || Name == "." || Name == ".." ||
-        Name.find_first_of("/\r\n") != std::string::npos) {
+    if (!IsFileSetChangeName(Name)) {
         throw EInputOutputError("Cannot change the file \"" + Name + "\": not a file name");
     }
 }
@@ -133,57 +140,124 @@ struct TJournalStep {
     std::string Target;
 };
 
-// The lines of a journal's text; false when it is not a whole journal.
-bool ParseJournal(const std::string& Text, std::vector<TJournalStep>& Steps) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < Text.size()) {
+// The steps of a journal's text (of the change Id); the fault when it is not a whole journal of
+// that change's own files.
+std::optional<TJournalFault> ParseJournal(std::string_view Text, const std::string& Id,
+                                          std::vector<TJournalStep>& Steps) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < Text.size();) {
         const std::size_t end = Text.find('\n', start);
-        if (end == std::string::npos) {
-            return false; // every line of a whole journal ends
+        if (end == std::string_view::npos) {
+            return TJournalFault::NotAJournal; // every line of a whole journal ends
         }
         lines.push_back(Text.substr(start, end - start));
         start = end + 1;
     }
     if (lines.size() < 2 || lines.front() != JournalHeader || lines.back() != "end") {
-        return false;
+        return TJournalFault::NotAJournal;
     }
     for (std::size_t i = 1; i + 1 < lines.size();) {
         if (lines[i] == "W" && i + 3 < lines.size()) {
-            Steps.push_back({true, lines[i + 1], lines[i + 2]});
+            const std::string_view staged = lines[i + 1];
+            const std::string_view target = lines[i + 2];
+            if (!IsFileSetChangeName(staged) || !IsFileSetChangeName(target) ||
+                StagedId(staged) != Id) {
+                return TJournalFault::ForeignName;
+            }
+            Steps.push_back({true, std::string(staged), std::string(target)});
             i += 3;
         } else if (lines[i] == "R" && i + 2 < lines.size()) {
-            Steps.push_back({false, {}, lines[i + 1]});
+            if (!IsFileSetChangeName(lines[i + 1])) {
+                return TJournalFault::ForeignName;
+            }
+            Steps.push_back({false, {}, std::string(lines[i + 1])});
             i += 2;
         } else {
-            return false;
+            return TJournalFault::NotAJournal;
         }
     }
-    return true;
+    return std::nullopt;
 }
 
-std::string ReadSmallFile(const fs::path& File) {
-    std::string text;
-    const int descriptor = ::open(File.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+// The text of a journal, read without following a link, only from a regular file and never
+// more than MaxJournalBytes; else the fault (and the system's error number in Error).
+std::optional<std::string> ReadJournal(const fs::path& File, TJournalFault& Fault, int& Error) {
+    // Not blocking: a named pipe in the journal's place would wait for a writer.
+    const int descriptor = ::open(File.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (descriptor < 0) {
-        return text;
+        Error = errno;
+        Fault = Error == ELOOP ? TJournalFault::NotAFile : TJournalFault::Unreadable;
+        return std::nullopt;
     }
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(descriptor, buffer, sizeof buffer)) != 0;) {
-        if (got < 0) {
-            if (errno == EINTR) {
+    std::optional<std::string> text;
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) {
+        Error = errno;
+        Fault = TJournalFault::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        Fault = TJournalFault::NotAFile;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > MaxJournalBytes) {
+        Fault = TJournalFault::TooLarge;
+    } else {
+        text.emplace();
+        char buffer[4096];
+        while (text) {
+            const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+            if (got == 0) {
+                break;
+            }
+            if (got < 0 && errno == EINTR) {
                 continue;
             }
-            text.clear();
-            break;
+            if (got < 0) {
+                Error = errno;
+                Fault = TJournalFault::Unreadable;
+                text.reset();
+            } else if (text->size() + static_cast<std::size_t>(got) > MaxJournalBytes) {
+                Fault = TJournalFault::TooLarge; // it grew while it was read
+                text.reset();
+            } else {
+                text->append(buffer, static_cast<std::size_t>(got));
+            }
         }
-        text.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(descriptor);
     return text;
 }
 
+// Whether every staged file that a journal's write steps name and that is there is a regular
+// file: a link there would put what it points to, from anywhere, in place of the target.
+bool StagedFilesAreFiles(const fs::path& Folder, const std::vector<TJournalStep>& Steps) {
+    return std::all_of(Steps.begin(), Steps.end(), [&Folder](const TJournalStep& step) {
+        struct stat info {};
+        return !step.Write || ::lstat((Folder / step.Staged).c_str(), &info) != 0 ||
+               S_ISREG(info.st_mode);
+    });
+}
+
+// The ids of the changes whose journal, staged files or journal kept aside are in Folder.
+std::set<std::string> IdsInUse(const fs::path& Folder) {
+    std::set<std::string> ids;
+    std::error_code ec;
+    for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (const std::string& id :
+             {JournalId(name), StagedId(name), JournalId(KeptAsideOriginal(name))}) {
+            if (!id.empty()) {
+                ids.insert(id);
+            }
+        }
+    }
+    return ids;
+}
+
 } // namespace
+
+bool IsFileSetChangeName(std::string_view Name) {
+    constexpr std::size_t LongestFileName = 255; // NAME_MAX of the usual file systems
+    return !Name.empty() && Name.size() <= LongestFileName && Name != "." && Name != ".." &&
+           Name.find_first_of(std::string_view("/\r\n\0", 4)) == std::string_view::npos;
+}
 
 TFileSetChange::TFileSetChange(fs::path Folder) : Folder_(std::move(Folder)) {}
 
@@ -203,10 +277,13 @@ void TFileSetChange::Commit() {
                                 "\" twice with one change");
     }
     Committed_ = true;
+    // An id of its own: a staged file of another change, also of one whose journal was kept
+    // aside, is never replaced.
+    const std::set<std::string> idsInUse = IdsInUse(Folder_);
     std::string id;
     do {
         id = NewId();
-    } while (Exists(Folder_ / JournalName(id)));
+    } while (idsInUse.count(id) != 0 || Exists(Folder_ / JournalName(id)));
 
     // Staged files, removed again when the change fails before its journal is there.
     std::vector<fs::path> staged;
@@ -217,7 +294,8 @@ void TFileSetChange::Commit() {
     };
     std::string journal = std::string(JournalHeader) + "\n";
     try {
-        for (const TStep& step : Steps_) {
+        for (std::size_t index = 0; index < Steps_.size(); ++index) {
+            const TStep& step = Steps_[index];
             if (!step.Write) {
                 journal += "R\n" + step.Name + "\n";
                 continue;
@@ -234,7 +312,7 @@ void TFileSetChange::Commit() {
                                         "\": the file is read-only");
             }
             KillPoint(FileSetChangeStep::StageFile);
-            const std::string stagedName = StagedName(step.Name, id);
+            const std::string stagedName = StagedName(step.Name, index + 1, id);
             staged.push_back(Folder_ / stagedName);
             SafeReplaceFile(staged.back(), std::string_view(step.Content));
             if (exists) {
@@ -272,10 +350,11 @@ void TFileSetChange::Commit() {
     FlushFolder(Folder_);
 }
 
-std::vector<std::string> RecoverFileSetChanges(const fs::path& Folder) {
-    std::vector<std::string> changed;
+TFileSetRecovery RecoverFileSetChanges(const fs::path& Folder) {
+    TFileSetRecovery recovery;
     std::vector<std::string> journals;
     std::vector<std::pair<std::string, std::string>> stagedFiles; // name, id
+    std::set<std::string> liveIds; // journals that stay: their staged files stay too
     std::error_code ec;
     for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -283,17 +362,40 @@ std::vector<std::string> RecoverFileSetChanges(const fs::path& Folder) {
             journals.push_back(name);
         } else if (const std::string id = StagedId(name); !id.empty()) {
             stagedFiles.emplace_back(name, id);
+        } else if (const std::string keptId = JournalId(KeptAsideOriginal(name)); !keptId.empty()) {
+            liveIds.insert(keptId); // a journal kept aside before
         } else if (IsLeftTemporary(name)) {
             // The safe-replace routine's temporary of a staged file or a journal, left by a
             // kill while it was written: no later save of that name would remove it.
             ::unlink((Folder / name).c_str());
         }
     }
-    std::set<std::string> liveIds; // journals that must stay: their staged files stay too
+    std::sort(journals.begin(), journals.end());
+    std::sort(stagedFiles.begin(), stagedFiles.end());
     for (const std::string& name : journals) {
+        const std::string id = JournalId(name);
         std::vector<TJournalStep> steps;
-        if (!ParseJournal(ReadSmallFile(Folder / name), steps)) {
-            liveIds.insert(JournalId(name)); // not ours to undo: left as it is
+        TSetAsideJournal bad;
+        std::optional<std::string> text = ReadJournal(Folder / name, bad.Fault, bad.Error);
+        bool usable = text.has_value();
+        if (usable) {
+            const std::optional<TJournalFault> fault = ParseJournal(*text, id, steps);
+            if (fault || !StagedFilesAreFiles(Folder, steps)) {
+                usable = false;
+                bad.Fault = fault.value_or(TJournalFault::ForeignName);
+            }
+        }
+        if (!usable) {
+            // Nothing it names is touched: it goes aside, its staged files stay beside it.
+            liveIds.insert(id);
+            bad.Journal = (Folder / name).string();
+            bad.KeptAs = KeepFileAside(bad.Journal, &bad.MoveError);
+            for (const auto& [staged, stagedId] : stagedFiles) {
+                if (stagedId == id) {
+                    bad.StagedFiles.push_back(staged);
+                }
+            }
+            recovery.SetAside.push_back(std::move(bad));
             continue;
         }
         bool complete = true;
@@ -301,14 +403,14 @@ std::vector<std::string> RecoverFileSetChanges(const fs::path& Folder) {
             const bool done = ApplyStep(Folder, step.Write, step.Staged, step.Target);
             complete = done && complete;
             if (done) {
-                changed.push_back(step.Target);
+                recovery.Changed.push_back(step.Target);
             }
         }
         FlushFolder(Folder);
         if (complete) {
             ::unlink((Folder / name).c_str());
         } else {
-            liveIds.insert(JournalId(name));
+            liveIds.insert(id);
         }
     }
     // Staged files of changes killed before their journal: the change never happened.
@@ -318,7 +420,7 @@ std::vector<std::string> RecoverFileSetChanges(const fs::path& Folder) {
         }
     }
     FlushFolder(Folder);
-    return changed;
+    return recovery;
 }
 
 ScopedFileSetChangeKill::ScopedFileSetChangeKill(FileSetChangeStep Step, int Occurrence) {

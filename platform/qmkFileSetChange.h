@@ -3,27 +3,45 @@
 // change or as the change made it, never some of each.
 //
 // How: Commit first writes each new content to a staged file beside its target
-// (".<name>.staged-<id>", flushed to disk), then the journal ".qmk-change-<id>.journal" that lists
-// the renames of the staged files over their targets and the files to remove, through the
-// safe-replace routine. The journal's arrival on disk is the moment of the change: before it,
-// recovery removes the staged files and nothing changed; after it, recovery completes the
-// renames and removals the journal lists (each step may be done again without harm) and then
-// removes the journal. Hidden names keep staged files and journals out of every file list of
-// the program.
+// (".<name>.<step>.staged-<id>", the name cut to 200 bytes, flushed to disk), then the journal
+// ".qmk-change-<id>.journal" that lists the renames of the staged files over their targets and the
+// files to remove, through the safe-replace routine. The journal's arrival on disk is the moment of
+// the change: before it, recovery removes the staged files and nothing changed; after it, recovery
+// completes the renames and removals the journal lists (each step may be done again without harm)
+// and then removes the journal. Hidden names keep staged files and journals out of every file list
+// of the program.
 //
-// Names are bare file names of the folder (no "/"), without line breaks. Failures before the
-// journal is written raise qmk::platform::EInputOutputError and leave the folder as it was. A
-// step after the journal that the system refuses is tried again by the next recovery; Commit then
-// raises EInputOutputError saying so.
+// Names are bare file names of the folder (IsFileSetChangeName), and a staged file's name is
+// made from the step's place in the change, so no two steps of a change share one whatever the
+// length of their names. Failures before the journal is written raise
+// qmk::platform::EInputOutputError and leave the folder as it was. A step after the journal that
+// the system refuses is tried again by the next recovery; Commit then raises EInputOutputError
+// saying so.
+//
+// Recovery trusts no journal: it reads at most MaxJournalBytes of one, takes only bare names of
+// the folder and, in a write step, only a staged file of that journal's own change (a regular
+// file, never a link). A journal that cannot be read whole or names anything else changes
+// nothing: it is moved aside (KeepFileAside: "<journal>.unreadable"), its staged files stay
+// beside it, and the recovery reports it for a message.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/qmkInputOutputError.h"
 
 namespace qmk::platform {
+
+// The one rule for the names a change may touch, for the writer and for the recovery alike: a
+// bare name of the folder, not empty, not "." or "..", without "/", line breaks or NUL, and of
+// at most 255 bytes (longer names no file system takes).
+bool IsFileSetChangeName(std::string_view Name);
+
+// A journal is never larger than this; anything larger is no journal.
+inline constexpr std::size_t MaxJournalBytes = 1024 * 1024;
 
 class TFileSetChange {
 public:
@@ -48,10 +66,35 @@ private:
     bool Committed_ = false;
 };
 
-// Completes or undoes, in Folder, every change that a Commit left unfinished (above). Returns
-// the names of the files it wrote or removed. Never raises; a step the system still refuses stays
-// for the next call.
-std::vector<std::string> RecoverFileSetChanges(const std::filesystem::path& Folder);
+// Why a journal was not used.
+enum class TJournalFault {
+    Unreadable,  // the system refused to read it (TSetAsideJournal::Error)
+    NotAFile,    // a folder, a link or other no regular file stands in its place
+    TooLarge,    // it is larger than MaxJournalBytes
+    NotAJournal, // it is not a whole journal: cut short, other bytes, steps it does not know
+    ForeignName, // it names a file outside the folder, or in a write step a file that is not a
+                 // staged file of its own change
+};
+
+// A journal that the recovery did not use and moved aside.
+struct TSetAsideJournal {
+    std::string Journal; // its full name as it was found
+    std::string KeptAs;  // its full name now; empty when it could not be moved
+    TJournalFault Fault = TJournalFault::NotAJournal;
+    int Error = 0;                        // the system's error number when it could not be read
+    int MoveError = 0;                    // the system's error number when it could not be moved
+    std::vector<std::string> StagedFiles; // the bare names of its change's staged files
+};
+
+struct TFileSetRecovery {
+    std::vector<std::string> Changed;       // the files written or removed
+    std::vector<TSetAsideJournal> SetAside; // the journals not used
+};
+
+// Completes or undoes, in Folder, every change that a Commit left unfinished (above). Never
+// raises; a step the system still refuses stays for the next call. A staged file stays as long
+// as its journal is there, as it is or moved aside.
+TFileSetRecovery RecoverFileSetChanges(const std::filesystem::path& Folder);
 
 // For tests: the points of a Commit at which a kill may stop it.
 enum class FileSetChangeStep {

@@ -1,14 +1,20 @@
 // A user database file that cannot be read whole never locks the user out: its readable
 // entries load, the message names the file and the bad line, the file as it was is kept aside,
 // the file is rewritten with what was read, and adding and saving go on.
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkUtils.h"
+#include "model/qmkDamagedFile.h"
 #include "model/qmkFittingDatabase.h"
 #include "model/qmkFluidDatabase.h"
 #include "model/qmkPipeDatabase.h"
@@ -221,6 +227,308 @@ TEST_F(DamagedUserFiles, PipeUserFilesArePutRightBeforeTheDatabaseIsRead) {
     EXPECT_TRUE(dialogs_.Dialogs().empty());
     db.LoadAllMaterials();
     EXPECT_TRUE(db.TakeDamagedFileMessages().empty());
+}
+
+constexpr const char* NotSavable =
+    "The file could not be rewritten, so new entries cannot be saved";
+constexpr const char* Savable = "and new ones can be saved";
+
+// A user file that cannot be rewritten is found damaged at every start: its copy is made once
+// for its content, and every message says that new entries cannot be saved to it.
+TEST_F(DamagedUserFiles, AFileThatCannotBeRewrittenIsCopiedOnceForEachContent) {
+    fs::copy_file(FixturesDir() / "fittings" / "standard.qmfi",
+                  File("FittingTables", "Qmn_Fittings.qmfi"));
+    const fs::path user = File("FittingTables", "Qmn_Fittings.qmfiu");
+    // More user fittings than the set has room for beside the 4 standard ones: the set refuses
+    // to write the file back (Code -03u).
+    std::string overfull = DamagedUserFittings;
+    for (int i = 0; i < TFittingDatabase::Capacity; ++i) {
+        overfull += "25~|~3~|~LR90~|~25 mm~|~1\"~|~Bend " + std::to_string(i) + "~|~0.45\r\n";
+    }
+    struct Case {
+        const char* What;
+        std::string Content;
+        fs::perms Permissions;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"read-only", DamagedUserFittings, fs::perms::owner_read | fs::perms::group_read,
+         "read-only"},
+        {"more fittings than room", overfull, fs::perms::owner_read | fs::perms::owner_write,
+         "Code -03u"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.What);
+        for (const std::string& kept : KeptCopies("FittingTables")) {
+            fs::remove(File("FittingTables", kept));
+        }
+        fs::remove(user);
+        WriteFileText(user, test.Content);
+        fs::permissions(user, test.Permissions);
+        TFittingDatabase db;
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(testing::Message() << "start " << start);
+            db.LoadFittingData();
+            const std::vector<std::string> messages = db.TakeDamagedFileMessages();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages.front().find(NotSavable), std::string::npos) << messages.front();
+            EXPECT_NE(messages.front().find(test.Reason), std::string::npos) << messages.front();
+            EXPECT_EQ(messages.front().find(Savable), std::string::npos) << messages.front();
+            EXPECT_EQ(KeptCopies("FittingTables"),
+                      std::vector<std::string>{"Qmn_Fittings.qmfiu.unreadable"});
+            EXPECT_EQ(ReadFileText(user), test.Content);
+        }
+        EXPECT_EQ(ReadFileText(user.string() + ".unreadable"), test.Content);
+        // Another content is kept too, beside the first.
+        fs::permissions(user, fs::perms::owner_read | fs::perms::owner_write);
+        WriteFileText(user, test.Content + "bad\r\n");
+        fs::permissions(user, test.Permissions);
+        db.LoadFittingData();
+        EXPECT_EQ(ReadFileText(user.string() + ".2.unreadable"), test.Content + "bad\r\n");
+        EXPECT_EQ(KeptCopies("FittingTables").size(), 2u);
+        fs::permissions(user, fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+// A damaged user file of which no copy can be kept, in a folder that can still be written, is
+// neither rewritten at the start nor overwritten by a later save: every name of a copy is taken
+// by other bytes.
+TEST_F(DamagedUserFiles, AFileWithoutACopyIsNeitherRewrittenNorSavedOver) {
+    fs::copy_file(FixturesDir() / "fittings" / "standard.qmfi",
+                  File("FittingTables", "Qmn_Fittings.qmfi"));
+    fs::copy_file(FixturesDir() / "fluids" / "qmn_Liquids.qmli",
+                  File("FluidTables", "qmn_Liquids.qmli"));
+    struct Case {
+        const char* What;
+        fs::path File;
+        std::string Content;
+        std::function<std::vector<std::string>()> Load; // the messages
+        std::function<void()> SaveANewEntry;
+    };
+    TFittingDatabase fittings;
+    TFluidDatabase fluids;
+    const Case cases[] = {
+        {"user fittings", File("FittingTables", "Qmn_Fittings.qmfiu"), DamagedUserFittings,
+         [&] {
+             fittings.LoadFittingData();
+             return fittings.TakeDamagedFileMessages();
+         },
+         [&] {
+             TFitting mine;
+             mine.SetFittingData(25, 4, "", "25 mm", "1\"", "My tee", 1.2);
+             fittings.GetFittingDatabaseSet().AddFitting(mine, 1, EntryFitting);
+             fittings.SaveUserFittings_ToText(); // refused, with its message
+         }},
+        {"user liquids", File("FluidTables", "qmn_Liquids.qmliu"),
+         ReadFileText(FixturesDir() / "fluids" / "bad_second_line.qmliu"),
+         [&] {
+             fluids.LoadFluids();
+             return fluids.TakeDamagedFileMessages();
+         },
+         [&] {
+             TFluidDataSet& liquids = fluids.GetFluidDataSet(FluidTypeLiquid);
+             TFluidDataRec mine;
+             mine.Fluid.name = "Mine";
+             mine.Is_UserFluidData = true;
+             liquids.AddFluidDataRec(mine);
+             EXPECT_ANY_THROW(liquids.SaveFluidDataFile(FluidTypeLiquid, true));
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.What);
+        WriteFileText(test.File, test.Content);
+        for (int n = 1; n <= 1000; ++n) {
+            WriteFileText(test.File.string() + (n == 1 ? "" : "." + std::to_string(n)) +
+                              ".unreadable",
+                          "another content");
+        }
+        const std::vector<std::string> messages = test.Load();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages.front().find("No copy of the file could be kept, so it is not "
+                                        "changed: new entries cannot be saved to it"),
+                  std::string::npos)
+            << messages.front();
+        EXPECT_EQ(messages.front().find(Savable), std::string::npos) << messages.front();
+        EXPECT_EQ(ReadFileText(test.File), test.Content);
+        test.SaveANewEntry();
+        EXPECT_EQ(ReadFileText(test.File), test.Content);
+        EXPECT_EQ(ReadFileText(test.File.string() + ".unreadable"), "another content");
+    }
+    EXPECT_EQ(dialogs_.Dialogs().size(), 1u); // "Failed to save fitting."
+}
+
+// The same, on a full disk that has room again when the user saves.
+TEST_F(DamagedUserFiles, AFileWithoutACopyOnAFullDiskIsNotSavedOverOnceThereIsRoom) {
+    const fs::path folder = dir_ / "FittingTables";
+    std::string whyNot;
+    const std::optional<std::string> failure = qmk::test::RunWithPrivateMount(
+        folder, {qmk::test::PrivateMount::SmallTmpfs, 64 * 1024}, whyNot, [&]() -> std::string {
+            fs::copy_file(FixturesDir() / "fittings" / "standard.qmfi",
+                          folder / "Qmn_Fittings.qmfi");
+            const fs::path user = folder / "Qmn_Fittings.qmfiu";
+            std::string content = DamagedUserFittings;
+            for (int i = 0; i < 200; ++i) {
+                content +=
+                    "25~|~3~|~LR90~|~25 mm~|~1\"~|~Bend " + std::to_string(i) + "~|~0.45\r\n";
+            }
+            WriteFileText(user, content);
+            // The disk is full: nothing more fits.
+            std::string filler(4096, 'f');
+            std::FILE* fill = std::fopen((folder / "filler").c_str(), "wb");
+            while (fill != nullptr && std::fwrite(filler.data(), 1, filler.size(), fill) > 0 &&
+                   std::fflush(fill) == 0) {
+            }
+            if (fill != nullptr) {
+                std::fclose(fill);
+            }
+            TFittingDatabase db;
+            db.LoadFittingData();
+            const std::vector<std::string> messages = db.TakeDamagedFileMessages();
+            if (messages.size() != 1 ||
+                messages.front().find("No copy of the file could be kept") == std::string::npos) {
+                return "no message that the file could not be kept";
+            }
+            if (ReadFileText(user) != content || fs::exists(user.string() + ".unreadable")) {
+                return "the file was changed at the start";
+            }
+            fs::remove(folder / "filler"); // room again
+            TFitting mine;
+            mine.SetFittingData(25, 4, "", "25 mm", "1\"", "My tee", 1.2);
+            db.GetFittingDatabaseSet().AddFitting(mine, 1, EntryFitting);
+            db.SaveUserFittings_ToText(); // refused, with its message
+            return ReadFileText(user) == content ? "" : "the file was saved over";
+        });
+    if (!failure) {
+        GTEST_SKIP() << whyNot;
+    }
+    EXPECT_EQ(*failure, "");
+}
+
+// A blank line (or one of spaces and tabs) in a user pipe file that a user edited by hand holds
+// nothing to lose: no message, no copy, the file stays as it is and its sizes can be saved to.
+TEST_F(DamagedUserFiles, ABlankLineInAUserPipeFileIsNoDamage) {
+    fs::copy(FixturesDir() / "pipes" / "PipeTables", dir_ / "PipeTables",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path sizes = File("PipeTables", "UserMaterialPVC_SDR 11.qmpiu");
+    const fs::path material = File("PipeTables", "UserMaterialPVC_SDR 11.qmpi");
+    const std::string editedSizes =
+        "1.05~|~UserMaterialPVC_SDR 11.qmpiu~|~\r\n"
+        "\r\n"
+        "PVC~|~SDR 11~|~0.000059055~|~50~|~50 mm~|~2\"~|~0.228000000~|~2.480000000~|~5.488844640\n"
+        " \t \r\n"
+        "PVC~|~SDR 11~|~0.000059055~|~25~|~25 "
+        "mm~|~1\"~|~0.114000000~|~1.260000000~|~1.396584360\r\n"
+        "\r\n";
+    const std::string editedMaterial = ReadFileText(material) + "\r\n\r\n";
+    WriteFileText(sizes, editedSizes);
+    WriteFileText(material, editedMaterial);
+
+    TPipeDatabase db;
+    db.LoadAllMaterials();
+    EXPECT_TRUE(db.TakeDamagedFileMessages().empty());
+    EXPECT_TRUE(KeptCopies("PipeTables").empty());
+    EXPECT_EQ(ReadFileText(sizes), editedSizes);
+    EXPECT_EQ(ReadFileText(material), editedMaterial);
+    ASSERT_TRUE(db.LoadPipeDiameterSetFromText("UserMaterialPVC_SDR 11.qmpi"));
+    EXPECT_EQ(db.GetPipeDiameterSet().PipeCount(), 2);
+    EXPECT_FALSE(db.GetPipeDiameterSet().IsReadIncomplete());
+    EXPECT_TRUE(dialogs_.Dialogs().empty());
+}
+
+// Each clause of the message is the one that holds: copied or not, rewritten or not (and so
+// whether new entries can be saved), moved aside or left.
+TEST_F(DamagedUserFiles, TheMessageSaysWhatWasDone) {
+    constexpr const char* Loaded = "The entries that could be read are loaded";
+    constexpr const char* KeptAs = "The file as it was is kept as:\r/data/f.unreadable";
+    constexpr const char* NoCopy = "No copy of the file could be kept, so it is not changed: new "
+                                   "entries cannot be saved to it";
+    constexpr const char* NotListed = "Nothing in it could be read, so it is not listed";
+    constexpr const char* Stays = "Nothing in it could be read, and it could not be moved aside: "
+                                  "it stays as it is";
+    const std::vector<const char*> clauses = {Loaded, Savable,   NotSavable, KeptAs,
+                                              NoCopy, NotListed, Stays,      "disk full"};
+    struct Case {
+        const char* What;
+        std::function<void(TDamagedFileNote&)> Set;
+        std::vector<const char*> Said;
+    };
+    const Case cases[] = {
+        {"copied and rewritten",
+         [](TDamagedFileNote& n) {
+             n.KeptAs = "/data/f.unreadable";
+             n.Rewritten = true;
+         },
+         {Loaded, Savable, KeptAs}},
+        {"copied, not rewritten",
+         [](TDamagedFileNote& n) {
+             n.KeptAs = "/data/f.unreadable";
+             n.RewriteFailure = "disk full";
+         },
+         {Loaded, KeptAs, NotSavable, "disk full"}},
+        {"not copied", [](TDamagedFileNote&) {}, {Loaded, NoCopy}},
+        {"moved aside",
+         [](TDamagedFileNote& n) {
+             n.NothingToKeep = true;
+             n.KeptAs = "/data/f.unreadable";
+             n.MovedAside = true;
+         },
+         {NotListed, KeptAs}},
+        {"not moved aside", [](TDamagedFileNote& n) { n.NothingToKeep = true; }, {Stays}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.What);
+        TDamagedFileNote note;
+        note.File = "/data/f";
+        note.BadLines = {{2, "bad"}};
+        test.Set(note);
+        const std::string message = DamagedFileMessage(note);
+        EXPECT_EQ(message.rfind("A file could not be read whole:\r/data/f\r\rLines that could not "
+                                "be read:\rLine 2: bad",
+                                0),
+                  0u)
+            << message;
+        for (const char* clause : clauses) {
+            const bool said =
+                std::find(test.Said.begin(), test.Said.end(), clause) != test.Said.end();
+            EXPECT_EQ(message.find(clause) != std::string::npos, said)
+                << "\"" << clause << "\" in:\n"
+                << message;
+        }
+    }
+}
+
+// A record of an unfinished change of pipe files that names a file outside the folder changes
+// nothing: it is kept aside and named in a message, with its staged file.
+TEST_F(DamagedUserFiles, AnUnusableChangeRecordOfThePipeFilesIsKeptAsideAndNamed) {
+    fs::copy(FixturesDir() / "pipes" / "PipeTables", dir_ / "PipeTables",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path outside = dir_ / "outside.txt";
+    WriteFileText(outside, "mine");
+    const fs::path journal = File("PipeTables", ".qmk-change-0123abcd.journal");
+    const std::string staged = ".UserMaterialPVC_SDR 11.qmpi.1.staged-0123abcd";
+    WriteFileText(File("PipeTables", staged), "new");
+    WriteFileText(journal, "Quenmark file set change 1\nW\n" + staged +
+                               "\nUserMaterialPVC_SDR 11.qmpi\nR\n../outside.txt\nend\n");
+    const std::string material = ReadFileText(File("PipeTables", "UserMaterialPVC_SDR 11.qmpi"));
+
+    TPipeDatabase db;
+    db.LoadAllMaterials();
+    const std::vector<std::string> messages = db.TakeDamagedFileMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front(),
+              "A record of an unfinished change of pipe files could not be used, so nothing it "
+              "names was changed:\r" +
+                  journal.string() +
+                  "\r\rIt names files outside its folder or files of no change of its own.\r\r"
+                  "It is kept as:\r" +
+                  journal.string() +
+                  ".unreadable\r\rThe new file contents of that change stay beside it:\r" + staged);
+    EXPECT_EQ(ReadFileText(outside), "mine");
+    EXPECT_EQ(ReadFileText(File("PipeTables", "UserMaterialPVC_SDR 11.qmpi")), material);
+    EXPECT_EQ(ReadFileText(File("PipeTables", staged)), "new");
+    EXPECT_FALSE(fs::exists(journal));
+    db.LoadAllMaterials();
+    EXPECT_TRUE(db.TakeDamagedFileMessages().empty()); // named once
 }
 
 } // namespace

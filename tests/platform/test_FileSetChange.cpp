@@ -2,10 +2,18 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/qmkSafeFile.h"
 #include "support/qmkTestSupport.h"
@@ -14,6 +22,8 @@ using qmk::platform::FileSetChangeStep;
 using qmk::platform::RecoverFileSetChanges;
 using qmk::platform::ScopedFileSetChangeKill;
 using qmk::platform::TFileSetChange;
+using qmk::platform::TFileSetRecovery;
+using qmk::platform::TJournalFault;
 using qmk::platform::TSimulatedKill;
 using qmk::test::ReadFileText;
 using qmk::test::TempDir;
@@ -63,7 +73,9 @@ TEST_F(FileSetChange, ACommitMakesEveryChangeAndLeavesNothingElse) {
     SetContents(folder_, Before);
     CommitTheChange(folder_);
     EXPECT_EQ(Contents(folder_), After);
-    EXPECT_TRUE(RecoverFileSetChanges(folder_).empty());
+    const TFileSetRecovery recovery = RecoverFileSetChanges(folder_);
+    EXPECT_TRUE(recovery.Changed.empty());
+    EXPECT_TRUE(recovery.SetAside.empty());
     EXPECT_EQ(Contents(folder_), After);
 }
 
@@ -111,9 +123,26 @@ TEST_F(FileSetChange, AFailureBeforeTheJournalChangesNothing) {
     EXPECT_THROW(CommitTheChange(folder_), qmk::platform::EInputOutputError);
     fs::permissions(folder_ / "a.txt", fs::perms::owner_all);
     EXPECT_EQ(Contents(folder_), Before);
-    TFileSetChange change(folder_);
-    EXPECT_THROW(change.Write("../a.txt", ""), qmk::platform::EInputOutputError);
-    EXPECT_THROW(change.Remove("line\nbreak"), qmk::platform::EInputOutputError);
+    // A name that is no bare file name of the folder is refused, by the rule the recovery reads
+    // journals with.
+    const std::vector<std::string> names = {"",
+                                            ".",
+                                            "..",
+                                            "../a.txt",
+                                            "/tmp/a.txt",
+                                            "./a.txt",
+                                            "sub/a.txt",
+                                            "line\nbreak",
+                                            std::string("nul\0", 4),
+                                            std::string(256, 'n')};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        EXPECT_FALSE(qmk::platform::IsFileSetChangeName(name));
+        TFileSetChange change(folder_);
+        EXPECT_THROW(change.Write(name, ""), qmk::platform::EInputOutputError);
+        EXPECT_THROW(change.Remove(name), qmk::platform::EInputOutputError);
+    }
+    EXPECT_TRUE(qmk::platform::IsFileSetChangeName("...a.txt"));
 }
 
 // What a kill inside the safe-replace routine leaves of a staged file or a journal goes at the
@@ -132,6 +161,325 @@ TEST_F(FileSetChange, TemporariesOfStagedFilesAndJournalsLeftByAKillGo) {
     }
     RecoverFileSetChanges(folder_);
     EXPECT_EQ(Contents(folder_), kept);
+}
+
+// Two names alike in their first 200 bytes (a material file and its sizes file of a long
+// material name) or as long as a file name may be: each file gets its own content, also when
+// the change completes at the next start.
+TEST_F(FileSetChange, LongNamesAlikeInTheirFirstBytesKeepTheirOwnContent) {
+    const std::string alike(220, 'x');
+    const std::string longest(250, 'y');
+    const TFolder after = {{alike + ".qmpi", "M2"},
+                           {alike + ".qmpiu", "S2"},
+                           {longest + ".qmpi", "L2"},
+                           {longest.substr(1) + ".qmpiu", "K2"}};
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "completed at the next start" : "completed at once");
+        TFolder before;
+        for (const auto& [name, text] : after) {
+            before[name] = "old";
+        }
+        SetContents(folder_, before);
+        TFileSetChange change(folder_);
+        for (const auto& [name, text] : after) {
+            change.Write(name, text);
+        }
+        if (killed) {
+            const ScopedFileSetChangeKill kill(FileSetChangeStep::ApplyStep);
+            EXPECT_THROW(change.Commit(), TSimulatedKill);
+            RecoverFileSetChanges(folder_);
+        } else {
+            change.Commit();
+        }
+        EXPECT_EQ(Contents(folder_), after);
+    }
+}
+
+// A step that the system refuses keeps the journal and the staged files the step needs, so that
+// a later start completes the change once the obstacle is gone.
+TEST_F(FileSetChange, AStepTheSystemRefusesKeepsWhatTheNextStartNeeds) {
+    // A removal refused while the change is committed.
+    SetContents(folder_, Before);
+    fs::create_directory(folder_ / "obstacle");
+    WriteFileText(folder_ / "obstacle" / "inside.txt", "I");
+    {
+        TFileSetChange change(folder_);
+        change.Remove("obstacle");
+        change.Write("a.txt", "A2");
+        EXPECT_THROW(change.Commit(), qmk::platform::EInputOutputError);
+    }
+    const auto journals = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            if (entry.path().filename().string().ends_with(".journal")) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(ReadFileText(folder_ / "a.txt"), "A2");
+    EXPECT_EQ(journals().size(), 1u);
+    EXPECT_TRUE(RecoverFileSetChanges(folder_).SetAside.empty());
+    EXPECT_EQ(journals().size(), 1u); // refused again: kept again
+    fs::remove_all(folder_ / "obstacle");
+    RecoverFileSetChanges(folder_);
+    EXPECT_TRUE(journals().empty());
+    EXPECT_EQ(Contents(folder_), (TFolder{{"a.txt", "A2"}, {"b.txt", "B1"}, {"c.txt", "C1"}}));
+
+    // A rename refused at the start: a folder stands where a.txt goes.
+    SetContents(folder_, Before);
+    {
+        const ScopedFileSetChangeKill kill(FileSetChangeStep::ApplyStep);
+        EXPECT_THROW(CommitTheChange(folder_), TSimulatedKill);
+    }
+    fs::remove(folder_ / "a.txt");
+    fs::create_directory(folder_ / "a.txt");
+    WriteFileText(folder_ / "a.txt" / "inside.txt", "I");
+    const TFileSetRecovery first = RecoverFileSetChanges(folder_);
+    EXPECT_TRUE(first.SetAside.empty());
+    EXPECT_EQ(journals().size(), 1u);
+    EXPECT_FALSE(fs::exists(folder_ / "b.txt")); // the other steps are done
+    EXPECT_EQ(ReadFileText(folder_ / "d.txt"), "D2");
+    fs::remove_all(folder_ / "a.txt");
+    RecoverFileSetChanges(folder_);
+    EXPECT_EQ(Contents(folder_), After); // the staged a.txt was kept for this
+}
+
+// Every entry of a folder: a file's content (its size and hash when it is long), or what else
+// stands there.
+TFolder Listing(const fs::path& Folder) {
+    TFolder listing;
+    for (const auto& entry : fs::directory_iterator(Folder)) {
+        const fs::file_status status = fs::symlink_status(entry.path());
+        std::string& what = listing[entry.path().filename().string()];
+        if (fs::is_symlink(status)) {
+            what = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+        } else if (fs::is_directory(status)) {
+            what = "<folder>";
+        } else if (fs::is_regular_file(status)) {
+            what = ReadFileText(entry.path());
+            if (what.size() > 1024) { // a failure shows it short
+                what = "<" + std::to_string(what.size()) + " bytes, hash " +
+                       std::to_string(std::hash<std::string>{}(what)) + ">";
+            }
+        } else {
+            what = "<other>";
+        }
+    }
+    return listing;
+}
+
+const std::string HostileJournal = ".qmk-change-0123abcd.journal";
+const std::string HostileStaged = ".a.txt.1.staged-0123abcd";
+const std::string JournalHeaderLine = "Quenmark file set change 1\n";
+// A whole journal of the change: a.txt gets its staged content, b.txt goes.
+const std::string SoundJournal =
+    JournalHeaderLine + "W\n" + HostileStaged + "\na.txt\nR\nb.txt\nend\n";
+
+// A journal that names what is no file of its own folder or cannot be read whole changes
+// nothing anywhere: it is kept aside, its staged file stays, the recovery reports it once.
+class HostileJournals : public FileSetChange {
+protected:
+    HostileJournals() {
+        SetContents(folder_, Before);
+        WriteFileText(folder_ / HostileStaged, "A2");
+        fs::create_directory(outside_);
+        WriteFileText(outside_ / "victim.txt", "V");
+        WriteFileText(outside_ / "secret.txt", "S");
+    }
+
+    // Recovers and checks that nothing but the journal's name changed.
+    void ExpectKeptAside(TJournalFault Fault) {
+        const TFolder outsideBefore = Listing(outside_);
+        TFolder expected = Listing(folder_);
+        const std::string kept = HostileJournal + ".unreadable";
+        expected[kept] = expected[HostileJournal];
+        expected.erase(HostileJournal);
+
+        const TFileSetRecovery recovery = RecoverFileSetChanges(folder_);
+        EXPECT_EQ(Listing(outside_), outsideBefore);
+        EXPECT_EQ(Listing(folder_), expected);
+        EXPECT_TRUE(recovery.Changed.empty());
+        ASSERT_EQ(recovery.SetAside.size(), 1u);
+        const qmk::platform::TSetAsideJournal& journal = recovery.SetAside.front();
+        EXPECT_EQ(journal.Fault, Fault);
+        EXPECT_EQ(journal.Journal, (folder_ / HostileJournal).string());
+        EXPECT_EQ(journal.KeptAs, (folder_ / kept).string());
+        EXPECT_EQ(journal.StagedFiles, std::vector<std::string>{HostileStaged});
+
+        // The next start finds nothing to do and keeps the staged file beside the journal.
+        EXPECT_TRUE(RecoverFileSetChanges(folder_).SetAside.empty());
+        EXPECT_EQ(Listing(folder_), expected);
+        EXPECT_EQ(Listing(outside_), outsideBefore);
+    }
+
+    fs::path outside_ = dir_.path() / "outside";
+};
+
+TEST_F(HostileJournals, NamesOutsideTheFolderOrOfNoStagedFileOfTheChangeChangeNothing) {
+    const std::string out = (dir_.path() / "outside").string();
+    struct Case {
+        const char* What;
+        std::string Steps; // between the header and "end"
+    };
+    const Case cases[] = {
+        {"an absolute name written", "W\n" + HostileStaged + "\n" + out + "/victim.txt\n"},
+        {"an absolute name removed", "R\n" + out + "/victim.txt\n"},
+        {"an absolute staged name", "W\n" + out + "/secret.txt\na.txt\n"},
+        {"a ../ name removed", "R\n../outside/victim.txt\n"},
+        {"a ../ staged name", "W\n../outside/secret.txt\na.txt\n"},
+        {"a ../ name written", "W\n" + HostileStaged + "\n../outside/victim.txt\n"},
+        {"an empty name", "R\n\n"},
+        {"the folder itself", "R\n.\n"},
+        {"the folder above", "R\n..\n"},
+        {"a name with a /", "R\n./b.txt\n"},
+        {"a name longer than any file name", "R\n" + std::string(256, 'n') + "\n"},
+        {"a staged name without the id", "W\nc.txt\na.txt\n"},
+        {"a staged name of another change", "W\n.c.txt.1.staged-89abcdef\na.txt\n"},
+        {"a bad name after a sound step", "R\nb.txt\nR\n/" + out + "/victim.txt\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.What);
+        SetContents(folder_, Before);
+        WriteFileText(folder_ / HostileStaged, "A2");
+        // A staged file of another change, which stays beside that change's journal kept aside.
+        WriteFileText(folder_ / ".c.txt.1.staged-89abcdef", "C2");
+        WriteFileText(folder_ / ".qmk-change-89abcdef.journal.unreadable", "");
+        WriteFileText(folder_ / HostileJournal, JournalHeaderLine + test.Steps + "end\n");
+        ExpectKeptAside(TJournalFault::ForeignName);
+    }
+}
+
+TEST_F(HostileJournals, JournalsThatAreNotWholeChangeNothing) {
+    std::mt19937 random(7);
+    std::string bytes(4096, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random());
+    }
+    struct Case {
+        const char* What;
+        std::string Text;
+        TJournalFault Fault;
+    };
+    const Case cases[] = {
+        {"cut before its end", SoundJournal.substr(0, SoundJournal.size() - 4),
+         TJournalFault::NotAJournal},
+        {"cut in a name", SoundJournal.substr(0, JournalHeaderLine.size() + 10),
+         TJournalFault::NotAJournal},
+        {"another header", "Quenmark file set change 2\nend\n", TJournalFault::NotAJournal},
+        {"an unknown step", JournalHeaderLine + "X\nb.txt\nend\n", TJournalFault::NotAJournal},
+        {"random bytes", bytes, TJournalFault::NotAJournal},
+        {"empty", "", TJournalFault::NotAJournal},
+        {"larger than any journal", std::string(qmk::platform::MaxJournalBytes + 1, '\n'),
+         TJournalFault::TooLarge},
+        {"a sound journal grown past the bound",
+         SoundJournal + std::string(qmk::platform::MaxJournalBytes, '#'), TJournalFault::TooLarge},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.What);
+        SetContents(folder_, Before);
+        WriteFileText(folder_ / HostileStaged, "A2");
+        WriteFileText(folder_ / HostileJournal, test.Text);
+        ExpectKeptAside(test.Fault);
+    }
+}
+
+TEST_F(HostileJournals, WhatStandsInAJournalsOrAStagedFilesPlaceIsNeverFollowed) {
+    // A link in the journal's place, to a sound journal outside.
+    WriteFileText(outside_ / "journal", SoundJournal);
+    fs::create_symlink(outside_ / "journal", folder_ / HostileJournal);
+    ExpectKeptAside(TJournalFault::NotAFile);
+
+    // A folder, and a named pipe (which a reader that waits for a writer would hang on).
+    SetContents(folder_, Before);
+    WriteFileText(folder_ / HostileStaged, "A2");
+    fs::create_directory(folder_ / HostileJournal);
+    WriteFileText(folder_ / HostileJournal / "inside", SoundJournal);
+    ExpectKeptAside(TJournalFault::NotAFile);
+    SetContents(folder_, Before);
+    WriteFileText(folder_ / HostileStaged, "A2");
+    ASSERT_EQ(::mkfifo((folder_ / HostileJournal).c_str(), 0600), 0);
+    ExpectKeptAside(TJournalFault::NotAFile);
+
+    // A sound journal whose staged file is a link to a file outside: a.txt would take its bytes.
+    SetContents(folder_, Before);
+    fs::create_symlink(outside_ / "secret.txt", folder_ / HostileStaged);
+    WriteFileText(folder_ / HostileJournal, SoundJournal);
+    ExpectKeptAside(TJournalFault::ForeignName);
+}
+
+// Runs Body in a child process on which file permissions bind, also when the tests run as the
+// superuser (the child drops the capabilities that override them). Body's answer (empty:
+// passed), or nullopt when the child could not drop them.
+std::optional<std::string> RunBoundByPermissions(const std::function<std::string()>& Body) {
+    constexpr int CouldNotDrop = 77;
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        bool dropped = ::syscall(SYS_capget, &header, data) == 0;
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+            data[0].effective &= ~(1u << capability);
+            data[0].permitted &= ~(1u << capability);
+        }
+        dropped = dropped && ::syscall(SYS_capset, &header, data) == 0;
+        std::string answer = dropped ? Body() : "the capabilities could not be dropped";
+        [[maybe_unused]] const auto written = ::write(channel[1], answer.data(), answer.size());
+        ::_exit(dropped ? 0 : CouldNotDrop);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[1024];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == CouldNotDrop) {
+        return std::nullopt;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "the child ended abnormally";
+}
+
+TEST_F(HostileJournals, AJournalTheSystemRefusesToReadIsKeptAside) {
+    WriteFileText(folder_ / HostileJournal, SoundJournal);
+    fs::permissions(folder_ / HostileJournal, fs::perms::none);
+    const std::optional<std::string> answer = RunBoundByPermissions([this]() -> std::string {
+        const TFileSetRecovery recovery = RecoverFileSetChanges(folder_);
+        if (recovery.SetAside.size() != 1) {
+            return "not kept aside";
+        }
+        const qmk::platform::TSetAsideJournal& journal = recovery.SetAside.front();
+        return journal.Fault == TJournalFault::Unreadable && journal.Error == EACCES &&
+                       journal.KeptAs == (folder_ / (HostileJournal + ".unreadable")).string()
+                   ? ""
+                   : "not reported as refused";
+    });
+    if (!answer) {
+        GTEST_SKIP() << "file permissions cannot be made to bind here";
+    }
+    EXPECT_EQ(*answer, "");
+    fs::permissions(folder_ / (HostileJournal + ".unreadable"), fs::perms::owner_read);
+    TFolder expected = Before;
+    expected[HostileStaged] = "A2";
+    expected[HostileJournal + ".unreadable"] = SoundJournal;
+    EXPECT_EQ(Listing(folder_), expected);
+}
+
+// A sound journal of the same change is still completed: the checks refuse only what a Commit
+// never writes.
+TEST_F(HostileJournals, ASoundJournalIsCompleted) {
+    WriteFileText(folder_ / HostileJournal, SoundJournal);
+    const TFileSetRecovery recovery = RecoverFileSetChanges(folder_);
+    EXPECT_TRUE(recovery.SetAside.empty());
+    EXPECT_EQ(recovery.Changed, (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(Listing(folder_), (TFolder{{"a.txt", "A2"}, {"c.txt", "C1"}}));
 }
 
 } // namespace

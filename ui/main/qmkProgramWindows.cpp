@@ -103,10 +103,12 @@ TProgramWindows::TProgramWindows(const QStringList& CommandLineArguments,
         return;
     }
     // What the managers' windows would have loaded, in their order, for the main window's first
-    // show (the pipes and fluids it starts with, the messages about what failed to load).
+    // show (the pipes and fluids it starts with, the messages about what failed to load). The
+    // windows, made later, show these stores as they are: each is loaded once at a start.
     FluidDatabase().LoadFluids();
     PipeDatabase().LoadAllMaterials();
     FittingDatabase().LoadFittingData();
+    storesAtCreation_ = TStoreAtCreation::Loaded;
     if (QCoreApplication::instance() != nullptr) {
         inputBeforeSecondaryWindows_ =
             std::make_unique<TInputBeforeWindowsWatcher>([this] { CreateSecondaryWindows(); });
@@ -130,17 +132,18 @@ void TProgramWindows::CreateSecondaryWindows() {
     }
     formSettings_ = std::make_unique<TFormSettings>(formMain_.get());
     FormSettings = formSettings_.get();
-    // The fluid manager loads the fluid store when it is created, the pipe manager its database.
-    formFluidManager_ = std::make_unique<TFormFluidManager>(formMain_.get());
+    // The fluid manager loads the fluid store when it is created, the pipe manager its database,
+    // unless the start loaded them already.
+    formFluidManager_ = std::make_unique<TFormFluidManager>(formMain_.get(), storesAtCreation_);
     FormFluidManager = formFluidManager_.get();
-    formPipeManager_ = std::make_unique<TFormPipeManager>(formMain_.get());
+    formPipeManager_ = std::make_unique<TFormPipeManager>(formMain_.get(), storesAtCreation_);
     FormPipeManager = formPipeManager_.get();
     formFittingSymbolSelector_ = std::make_unique<TFormFittingSymbolSelector>(formMain_.get());
     FormFittingSymbolSelector = formFittingSymbolSelector_.get();
     formSplashScreen_ = std::make_unique<TFormSplashScreen>();
     FormSplashScreen = formSplashScreen_.get();
     // The fitting manager loads the fitting database.
-    formFittingManager_ = std::make_unique<TFormFittingManager>(formMain_.get());
+    formFittingManager_ = std::make_unique<TFormFittingManager>(formMain_.get(), storesAtCreation_);
     FormFittingManager = formFittingManager_.get();
     formOptions_ = std::make_unique<TFormOptions>(formMain_.get());
     FormOptions = formOptions_.get();

@@ -9,13 +9,16 @@
 // frame is drawn (the start the user waits for is the main window's alone): the stores that the
 // main window's first show needs (fluids, pipes, fittings) are then loaded before it, and the
 // other windows are made from the message loop just after that frame, or at the first key or
-// mouse press should one come sooner, so that nothing the user does finds them missing.
+// mouse press should one come sooner, so that nothing the user does finds them missing. Those
+// windows take the stores as loaded: each store is loaded once at a start.
 #pragma once
 
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+
+#include "ui/windows/qmkStoreAtCreation.h"
 
 class TFormFittingManager;
 class TFormFittingSymbolSelector;
@@ -67,6 +70,8 @@ private:
     std::unique_ptr<QObject> inputBeforeSecondaryWindows_;
     std::unique_ptr<TFormMain> formMain_;
     std::unique_ptr<TFormSettings> formSettings_;
+    // Whether the data managers' windows load their stores when they are made.
+    TStoreAtCreation storesAtCreation_ = TStoreAtCreation::Load;
     std::unique_ptr<TFormFluidManager> formFluidManager_;
     std::unique_ptr<TFormPipeManager> formPipeManager_;
     std::unique_ptr<TFormFittingSymbolSelector> formFittingSymbolSelector_;

@@ -40,10 +40,10 @@ constexpr int ButtonFlash_ms = 500;
 
 } // namespace
 
-TFormFittingManager::TFormFittingManager(QWidget* Parent)
+TFormFittingManager::TFormFittingManager(QWidget* Parent, TStoreAtCreation Store)
     : QDialog(Parent), gStandardFittingSet(FittingDatabase().gStandardFittingSet),
       database_(FittingDatabase()) {
-    InitialiseForm();
+    InitialiseForm(Store);
 }
 
 TFormFittingManager::~TFormFittingManager() = default;
@@ -54,11 +54,13 @@ bool TFormFittingManager::IsFittingDataLoaded() const {
 
 // ---- Creation ----
 
-void TFormFittingManager::InitialiseForm() {
+void TFormFittingManager::InitialiseForm(TStoreAtCreation Store) {
     setObjectName(QStringLiteral("FormFittingManager"));
     setModal(true);
     setWindowTitle(QStringLiteral("Quenmark - ") + Tr("Fittings"));
-    database_.LoadFittingData();
+    if (Store == TStoreAtCreation::Load) {
+        database_.LoadFittingData();
+    }
     workingSet_.Clear();
     newFitting_.Clear();
     newFitting_.ImageIndex = -1;

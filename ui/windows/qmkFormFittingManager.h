@@ -22,6 +22,7 @@
 #include "foundation/qmkConstants.h"
 #include "model/qmkClassFitting.h"
 #include "model/qmkClassFittingSet.h"
+#include "ui/windows/qmkStoreAtCreation.h"
 
 class QComboBox;
 class QFrame;
@@ -50,8 +51,10 @@ public:
     static constexpr int MaxFittingsOnPipe = 5;
     static constexpr int MaxFittingQuantity = 50;
 
-    // Loads the fitting database (the program's store) and builds the window.
-    explicit TFormFittingManager(QWidget* Parent = nullptr);
+    // Loads the fitting database (the program's store), unless Store says it was loaded just
+    // before, and builds the window.
+    explicit TFormFittingManager(QWidget* Parent = nullptr,
+                                 TStoreAtCreation Store = TStoreAtCreation::Load);
     ~TFormFittingManager() override;
 
     // Sets the window up on the calculation's fittings and shows it modally; returns when it
@@ -99,7 +102,7 @@ public:
 
 private:
     // qmkFormFittingManager.cpp
-    void InitialiseForm();
+    void InitialiseForm(TStoreAtCreation Store);
     void BuildPipePanel(QWidget* Panel);
     void BuildDatabasePanel(QWidget* Panel);
     void BuildCreateNewFittingPanel(QWidget* Strip);

@@ -94,12 +94,17 @@ constexpr std::array<const char*, 5> UnitBoxWords = {"Temperature", "Pressure", 
 // ---------------------------------------------------------------------------------------------
 // Creation and building
 
-TFormFluidManager::TFormFluidManager(QWidget* parent) : QDialog(parent), store_(FluidDatabase()) {
+TFormFluidManager::TFormFluidManager(QWidget* parent, TStoreAtCreation Store)
+    : QDialog(parent), store_(FluidDatabase()) {
     setObjectName(QStringLiteral("FormFluidManager"));
     setModal(true);
     BuildForm();
     ConnectHandlers();
-    LoadFluids();
+    if (Store == TStoreAtCreation::Load) {
+        LoadFluids();
+    } else {
+        SelectDefaultFluids();
+    }
 }
 
 TFormFluidManager::~TFormFluidManager() {
@@ -114,6 +119,10 @@ TFluidDataSet& TFormFluidManager::CurrentSet() const {
 
 void TFormFluidManager::LoadFluids() {
     store_.LoadFluids();
+    SelectDefaultFluids();
+}
+
+void TFormFluidManager::SelectDefaultFluids() {
     for (const TFluidType type : {FluidTypeLiquid, FluidTypeGas}) {
         gSelectedRow[Slot(type)] =
             store_.IsFluidDataLoaded(type) ? store_.DefaultFluidIndex(type) : 0;

@@ -25,6 +25,7 @@
 #include "foundation/qmkConstants.h"
 #include "foundation/qmkUnits.h"
 #include "model/qmkClassFluid.h"
+#include "ui/windows/qmkStoreAtCreation.h"
 
 class QComboBox;
 class QFrame;
@@ -54,8 +55,10 @@ public:
     static constexpr int ColumnGap = 2;
     static constexpr int RowHeight = 22;
 
-    // Creates the window and loads the fluid store (LoadFluids).
-    explicit TFormFluidManager(QWidget* parent = nullptr);
+    // Creates the window and loads the fluid store (LoadFluids), unless Store says it was loaded
+    // just before.
+    explicit TFormFluidManager(QWidget* parent = nullptr,
+                               TStoreAtCreation Store = TStoreAtCreation::Load);
     ~TFormFluidManager() override;
 
     // Opens the window modally on the calculation and the fluid type shown first; returns after
@@ -88,6 +91,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The selected row of each type: its default fluid.
+    void SelectDefaultFluids();
     // The five quantities that have a unit box in the panel and above the grid.
     enum TUnitField {
         FieldTemperature,

@@ -49,7 +49,7 @@ QString Tr(const char* Text) {
 
 } // namespace
 
-TFormPipeManager::TFormPipeManager(QWidget* parent)
+TFormPipeManager::TFormPipeManager(QWidget* parent, TStoreAtCreation Store)
     : QDialog(parent), workingPipe_(std::make_unique<TPipe>()) {
     setObjectName(QStringLiteral("FormPipeManager"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -60,7 +60,11 @@ TFormPipeManager::TFormPipeManager(QWidget* parent)
     WireControls();
     gCurrentScreen = ScreenPipeDiameterData;
     gPreviousScreen = ScreenFormMain;
-    LoadAllMaterials();
+    if (Store == TStoreAtCreation::Load) {
+        LoadAllMaterials();
+    } else {
+        ShowLoadedMaterials();
+    }
 }
 
 TFormPipeManager::~TFormPipeManager() {
@@ -91,6 +95,10 @@ void TFormPipeManager::GetDefaultPipe(TPipe& ThePipe) const {
 
 void TFormPipeManager::LoadAllMaterials() {
     Database().LoadAllMaterials();
+    ShowLoadedMaterials();
+}
+
+void TFormPipeManager::ShowLoadedMaterials() {
     databaseGeneration_ = Database().LoadCount();
     if (gCurrentMaterialIndex > GetPipeNominalSizeSet().MaterialCount()) {
         gCurrentMaterialIndex = 0;

@@ -30,6 +30,7 @@
 #include "foundation/qmkUiTables.h"
 #include "foundation/qmkUnits.h"
 #include "model/qmkClassPipe.h"
+#include "ui/windows/qmkStoreAtCreation.h"
 
 class QComboBox;
 class QFrame;
@@ -73,7 +74,10 @@ public:
     // Duration of the selection and transfer flashes.
     static constexpr int FlashDuration_ms = 500;
 
-    explicit TFormPipeManager(QWidget* parent = nullptr);
+    // Builds the window and loads the pipe database (LoadAllMaterials), unless Store says it was
+    // loaded just before.
+    explicit TFormPipeManager(QWidget* parent = nullptr,
+                              TStoreAtCreation Store = TStoreAtCreation::Load);
     ~TFormPipeManager() override;
 
     // ---- Public operations ----
@@ -142,6 +146,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The lists follow the database as it is loaded now.
+    void ShowLoadedMaterials();
     // Building (qmkFormPipeManager.cpp).
     void BuildWindow();
     void BuildEditor(QWidget* Parent);

@@ -198,6 +198,51 @@ TEST_F(PipeManagerEditing, NamesThePipeFilesCannotKeepAreRefusedAndLongOnesKeptW
               TFormPipeManager::UserMaterialFilename(longName.toStdString(), "B"));
 }
 
+// A material whose name fills a file name: its material file and its user sizes file (one byte
+// longer) keep their own content when the material is changed.
+TEST_F(PipeManagerEditing, ALongNamedMaterialKeepsItsOwnFilesThroughAChange) {
+    const QString name = QString(250, QChar(u'M'));
+    Open(ScreenMaterialDatabase, [&](TFormPipeManager&) {
+        Click("ButtonMaterialNew");
+        Control<QLineEdit>("EditMaterialName")->setText(name); // pasted
+        Control<QLineEdit>("EditMaterialSchedule")->setText("SDR 11");
+        Type("EditMaterialInternalRoughness", "0.0015");
+        Click("ButtonSaveMaterial");
+    });
+    calculation->Pipe.Material = name.toStdString();
+    calculation->Pipe.ScheduleClass = "SDR 11";
+    Open(ScreenPipeDiameterData, [&](TFormPipeManager&) {
+        QComboBox* box = Control<QComboBox>("ComboBoxPipeMaterial");
+        const int index = box->findText(name.left(20), Qt::MatchStartsWith);
+        ASSERT_GE(index, 0);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        AddSize("25 mm", "27.5");
+    });
+    const std::string file = TFormPipeManager::UserMaterialFilename(name.toStdString(), "SDR 11");
+    ASSERT_EQ(file.size(), TFormPipeManager::MaxUserMaterialFilenameBytes);
+    const fs::path material = PipeTables() / file;
+    const fs::path sizes = PipeTables() / (file + "u");
+    ASSERT_EQ(Lines(sizes).size(), 2u);
+
+    Open(ScreenMaterialDatabase, [&](TFormPipeManager& f) {
+        Click("ButtonMaterialEdit");
+        ASSERT_EQ(f.CurrentScreen(), ScreenEditMaterial);
+        Type("EditMaterialInternalRoughness", "0.002");
+        Click("ButtonSaveMaterial");
+        EXPECT_EQ(f.CurrentScreen(), ScreenMaterialDatabase);
+    });
+    const std::vector<std::string> materialLines = Lines(material);
+    ASSERT_EQ(materialLines.size(), 2u);
+    EXPECT_EQ(materialLines[0], "1.05~|~" + file + "~|~");
+    EXPECT_NE(materialLines[1].find("~|~0.000078740~|~-1~|~"), std::string::npos)
+        << materialLines[1];
+    const std::vector<std::string> sizeLines = Lines(sizes);
+    ASSERT_EQ(sizeLines.size(), 2u);
+    EXPECT_EQ(sizeLines[0], "1.05~|~" + file + "u~|~");
+    EXPECT_NE(sizeLines[1].find("~|~0.000078740~|~25~|~"), std::string::npos) << sizeLines[1];
+}
+
 TEST_F(PipeManagerEditing, EditingAStandardMaterialIsRefused) {
     Open(ScreenMaterialDatabase, [&](TFormPipeManager& f) {
         Dialogs().Answer(mrOk, "Standard materials cannot be edited");

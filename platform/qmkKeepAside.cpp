@@ -1,0 +1,165 @@
+#include "platform/qmkKeepAside.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qmk::platform {
+
+namespace {
+
+constexpr std::string_view KeptSuffix = ".unreadable";
+
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> ReadKeptBytes(const std::string& File) {
+    const int fd = ::open(File.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return ok ? std::optional<std::string>(std::move(content)) : std::nullopt;
+}
+
+// Whether the regular file Kept holds exactly Content.
+bool KeptCopyHolds(const std::string& Kept, const std::string& Content) {
+    struct stat info {};
+    if (::lstat(Kept.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::size_t>(info.st_size) != Content.size()) {
+        return false;
+    }
+    const std::optional<std::string> kept = ReadKeptBytes(Kept);
+    return kept && *kept == Content;
+}
+
+// Writes Content to the new file Target (which must not exist) and flushes it. 0 when done,
+// else the system's error (nothing is left behind then; EEXIST when the name is taken).
+int WriteNewKeptCopy(const std::string& Target, const std::string& Content) {
+    const int fd = ::open(Target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    for (std::size_t done = 0; error == 0 && done < Content.size();) {
+        const ssize_t written = ::write(fd, Content.data() + done, Content.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            error = written < 0 ? errno : ENOSPC;
+        } else {
+            done += static_cast<std::size_t>(written);
+        }
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(Target.c_str());
+    }
+    return error;
+}
+
+} // namespace
+
+std::string KeptAsideName(const std::string& File, int N) {
+    return File + (N <= 1 ? std::string() : "." + std::to_string(N)) + std::string(KeptSuffix);
+}
+
+std::string KeptAsideOriginal(std::string_view Name) {
+    if (!Name.ends_with(KeptSuffix)) {
+        return {};
+    }
+    Name.remove_suffix(KeptSuffix.size());
+    // "<name>.N" with N from 2 to KeepAsideTries, else "<name>" itself.
+    const std::size_t dot = Name.rfind('.');
+    if (dot != std::string_view::npos && dot + 1 < Name.size() && Name[dot + 1] != '0' &&
+        Name.size() - dot - 1 <= 4) {
+        int n = 0;
+        bool digits = true;
+        for (const char c : Name.substr(dot + 1)) {
+            digits = digits && c >= '0' && c <= '9';
+            n = n * 10 + (c - '0');
+        }
+        if (digits && n >= 2 && n <= KeepAsideTries) {
+            return std::string(Name.substr(0, dot));
+        }
+    }
+    return std::string(Name);
+}
+
+std::string KeepFileAside(const std::string& File, int* Error) {
+    int error = 0;
+    for (int n = 1; n <= KeepAsideTries; ++n) {
+        const std::string target = KeptAsideName(File, n);
+        if (::renameat2(AT_FDCWD, File.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            return target;
+        }
+        error = errno;
+        if (error == EEXIST) {
+            continue;
+        }
+        if (error != EINVAL && error != ENOSYS) {
+            break;
+        }
+        // A file system without the no-replace rename: a name that is free now.
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) == 0) {
+            error = EEXIST;
+            continue;
+        }
+        if (std::rename(File.c_str(), target.c_str()) == 0) {
+            return target;
+        }
+        error = errno;
+        break;
+    }
+    if (Error != nullptr) {
+        *Error = error;
+    }
+    return {};
+}
+
+std::string KeepFileCopyAside(const std::string& File) {
+    // The bytes as they are (the text layer's reader would decode them).
+    const std::optional<std::string> content = ReadKeptBytes(File);
+    if (!content) {
+        return {};
+    }
+    for (int n = 1; n <= KeepAsideTries; ++n) {
+        const std::string target = KeptAsideName(File, n);
+        if (KeptCopyHolds(target, *content)) {
+            return target; // kept before, as it is now
+        }
+        const int error = WriteNewKeptCopy(target, *content);
+        if (error == 0) {
+            return target;
+        }
+        if (error != EEXIST) {
+            return {};
+        }
+    }
+    return {};
+}
+
+} // namespace qmk::platform

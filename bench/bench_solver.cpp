@@ -7,6 +7,10 @@
 // factor and near the limits of the loss, from their losses rounded to three digits: the
 // counters give the pipe evaluations and the progress messages of the six together (each message a
 // second's wait in the program, left out of the time here).
+//
+// And the same of the solver tests' eight short lines whose rise takes nearly all of the loss, with
+// standard fittings on pipes of the shipped databases (find diameter sizes the fittings to every
+// trial diameter), gas lines in the critical band among them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +22,7 @@
 
 #include "calculation/qmkClassCalculation.h"
 #include "model/qmkClassPipeNominalSizeSet.h"
+#include "tests/calculation/qmkSolverRisingLines.h"
 #include "tests/calculation/qmkSolverStepLines.h"
 
 namespace {
@@ -128,6 +133,49 @@ void BM_SolveNearFrictionSteps(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SolveNearFrictionSteps)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->DisplayAggregatesOnly(true);
+
+void BM_SolveRisingLines(benchmark::State& state) {
+    const qmk::test::TStandardDatabases& databases = qmk::test::StandardDatabases();
+    const TCalculationPause previous =
+        TCalculation::SetProgressPause([](std::chrono::milliseconds) {});
+    std::vector<std::unique_ptr<TCalculation>> calculations;
+    std::vector<std::unique_ptr<TCalculation>> entered;
+    for (const qmk::test::TRisingCase& line : qmk::test::RisingLines()) {
+        for (auto* list : {&calculations, &entered}) {
+            list->push_back(std::make_unique<TCalculation>(line.kind));
+            qmk::test::PrepareRisingLine(*list->back(), line);
+            list->back()->PressureLoss_bar_a = line.target_bar;
+        }
+    }
+    int shows = 0;
+    int evaluations = 0;
+    bool success = false;
+    std::string msg;
+    for (auto _ : state) {
+        shows = 0;
+        evaluations = 0;
+        for (std::size_t i = 0; i < calculations.size(); ++i) {
+            TCalculation& c = *calculations[i];
+            // Find diameter leaves the pipe and its fittings at the diameter found: each solve
+            // starts from the line as entered (the copy is timed with it).
+            c.Copy(*entered[i]);
+            c.CalcResults(
+                success, msg, databases.Sizes(), databases.StandardFittings(),
+                [&](TCalculation&) { ++shows; }, nullptr);
+            evaluations += c.PipeEvaluationCount;
+            benchmark::DoNotOptimize(c.Pipe.TotalPressureLossWithElevationChange_Bar);
+        }
+    }
+    TCalculation::SetProgressPause(previous);
+    state.counters["evaluations"] = evaluations;
+    state.counters["progress messages"] = shows;
+}
+
+BENCHMARK(BM_SolveRisingLines)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)

@@ -19,6 +19,7 @@
 #include <exception>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -99,6 +100,14 @@ double GasDensityAt(const TCalculation& c, double Pressure_bar_g, double Z) {
     return CalcGasDensityAtPressure(c.Fluid.density_kgs_m3, c.Fluid.pressure_bar_g,
                                     StandardAtmosphere_bar_a, c.Fluid.degrees_K, Z, Pressure_bar_g,
                                     c.AtmosphericPressure_bar_a);
+}
+
+// Whether find diameter brings the pipe's fittings to the nominal size of every trial diameter:
+// standard fittings all, none of a bespoke size (which keep every fitting as it is).
+bool FittingsFollowTheDiameter(const TCalculation& c) {
+    const TFittingSet& fittings = c.Pipe.FittingSet;
+    return c.CalculationName == CalculationFindDiameter && fittings.FittingCount() > 0 &&
+           fittings.countBespokeNominalSizeZeroFittings() == 0;
 }
 
 double FlowArea(double InnerDiameter_m) {
@@ -406,9 +415,19 @@ void TCalculation::CalcResults(bool& Success, std::string& MsgString,
             CalcPressureDropForCalculationResult(Success, MsgString);
         } else {
             double result = 0;
+            // Every run of find diameter starts from the fittings as entered, which each of its
+            // trials sizes to the trial diameter.
+            std::optional<TFittingSet> entered;
+            if (FittingsFollowTheDiameter(*this)) {
+                entered.emplace(Pipe.FittingSet.MaxFittingCount());
+                entered->CopyFittingSet(Pipe.FittingSet);
+            }
             for (double accuracy : RunAccuracies_bar) {
                 if (Success) {
                     break;
+                }
+                if (entered) {
+                    Pipe.FittingSet.CopyFittingSet(*entered);
                 }
                 IterateCalcPressureDropForCalculationResult(result, Success, MsgString, accuracy,
                                                             PipeNominalSizeSet, FittingSet,
@@ -451,10 +470,30 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
     default:
         return;
     }
+    // Each trial diameter of find diameter sizes the fittings as they were at the start of the
+    // run: a kind of fitting that has no size of the trial's keeps that size, not the size of an
+    // earlier trial, so the loss of a trial diameter does not depend on the trials before it.
+    std::optional<TFittingSet> runFittings;
     // The friction factor steps at the ends of its bands, the AGA transmission factor does not.
+    // The standard fittings of find diameter take the nominal size of each trial diameter: the
+    // loss steps where that size changes.
+    TTrialSearch::TPieceAt nominalSizeAt;
+    if (FittingsFollowTheDiameter(*this)) {
+        runFittings.emplace(Pipe.FittingSet.MaxFittingCount());
+        runFittings->CopyFittingSet(Pipe.FittingSet);
+        nominalSizeAt = [this, &PipeNominalSizeSet](double Diameter_m) {
+            std::int32_t nominal = 0;
+            std::string metric;
+            std::string imperial;
+            bool updated = false;
+            PipeNominalSizeSet.CalcNominalMetricSize(Diameter_m, Pipe.Material, Pipe.ScheduleClass,
+                                                     nominal, metric, imperial, updated);
+            return updated ? static_cast<int>(nominal) : 0;
+        };
+    }
     TTrialSearch search(kind, upper,
                         !(IsGas(*this) && GasMethodOfCalculation == AGAIsothermalFlowEquation),
-                        PressureLoss_bar_a);
+                        PressureLoss_bar_a, std::move(nominalSizeAt));
     bool converged = false;
     bool popupShown = false;
     bool carried = true;
@@ -507,7 +546,10 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
             // The nominal size and the standard fittings follow the trial diameter.
             Pipe.InnerDiameter_m = trial;
             SetNominalPipeSize(PipeNominalSizeSet);
-            UpdateFittingsToMatchPipeSizes(PipeNominalSizeSet, FittingSet, "");
+            if (runFittings) {
+                Pipe.FittingSet.CopyFittingSet(*runFittings);
+                UpdateFittingsToMatchPipeSizes(PipeNominalSizeSet, FittingSet, "");
+            }
             break;
         default:
             Pipe.Length_m = trial;
@@ -518,12 +560,15 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
         bool trialEvaluated = false;
         Evaluate(*this, trialEvaluated, failure, carried);
         const double computed_bar = Pipe.TotalPressureLossWithElevationChange_Bar;
+        // A trial without flow is no line: its total is the marker it started with plus the gas
+        // or liquid column. Nor is a pipe wider than any line has, whose loss is that of the
+        // column alone (the middle of the interval, 5000 m): the input check would refuse it.
+        const bool aLine = trialEvaluated && carried && Pipe.FlowType != "None" &&
+                           !(CalculationName == CalculationFindDiameter &&
+                             trial > qmk::solver::MaxInnerDiameter_m);
         if (trialEvaluated) {
             anyTrialEvaluated = true;
-            // A trial without flow is no line: its total is the marker it started with plus the
-            // gas or liquid column.
-            if (carried && Pipe.FlowType != "None" &&
-                std::fabs(computed_bar - PressureLoss_bar_a) <= Accuracy) {
+            if (aLine && std::fabs(computed_bar - PressureLoss_bar_a) <= Accuracy) {
                 converged = true;
                 break;
             }
@@ -561,7 +606,7 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
             trialEvaluated ? TrialResidual(*this, carried, kind != TTrialSearch::TKind::Length)
                            : none,
             flowing && carried ? computed_bar : none, flowing ? Pipe.ReynoldsNumber : none);
-        if (flowing && carried) {
+        if (aLine) {
             nearest_bar = std::min(nearest_bar, std::fabs(computed_bar - PressureLoss_bar_a));
         }
         // Where no trial is left that could give the target more closely and a trial came within

@@ -25,6 +25,14 @@ constexpr int StraddlingTrials = 8;
 // of it may move at most, to tell that the loss has settled at its limit.
 constexpr double SettledMovement = 1e-2;
 
+// The relative width under which an interval whose ends have no residual is taken for an edge of
+// the lines the equations hold for.
+constexpr double NarrowEdge = 1e-6;
+
+// The bisections of the sizes that find where the nominal size changes: enough to come down to
+// two neighbouring doubles from any interval.
+constexpr int MaxBoundarySteps = 2200;
+
 // A step of the loss is at least this fraction of it: across the two sides of a step the
 // continuous part of the loss changes by a few StepSide.
 constexpr double SmallestStep = 1e-9;
@@ -42,11 +50,12 @@ bool TTrialSearch::TPoint::Usable() const {
     return std::isfinite(Residual);
 }
 
-TTrialSearch::TTrialSearch(TKind Kind, double Upper, bool FrictionSteps, double Target_bar)
+TTrialSearch::TTrialSearch(TKind Kind, double Upper, bool FrictionSteps, double Target_bar,
+                           TPieceAt PieceAt)
     : kind_(Kind), log_(Kind != TKind::Length), steps_(FrictionSteps && Kind != TKind::Length),
       defaultSlope_(Kind == TKind::Flow ? 2.0 : -5.0), top_(Upper), floor_(Upper * 1e-15),
       tooHighIsUpper_(Kind != TKind::Diameter), upper_(Upper), trial_(Upper / 2),
-      target_bar_(Target_bar) {}
+      target_bar_(Target_bar), pieceAt_(std::move(PieceAt)) {}
 
 double TTrialSearch::Scaled(double x) const {
     return log_ ? std::log(x) : x;
@@ -58,7 +67,7 @@ double TTrialSearch::Unscaled(double u) const {
 
 void TTrialSearch::Record(bool TooHigh, double Residual, double Loss_bar, double ReynoldsNumber) {
     const TPoint point{Scaled(trial_), Residual};
-    const TEndState state{ReynoldsNumber, Loss_bar};
+    const TEndState state{ReynoldsNumber, Loss_bar, pieceAt_ ? pieceAt_(trial_) : NoPiece};
     if (!(referenceReynoldsNumber_ > 0) && ReynoldsNumber > 0 && std::isfinite(ReynoldsNumber)) {
         referenceTrial_ = trial_;
         referenceReynoldsNumber_ = ReynoldsNumber;
@@ -71,7 +80,7 @@ void TTrialSearch::Record(bool TooHigh, double Residual, double Loss_bar, double
     }
     probe_ = -1;
     beyond_ = false;
-    straddling_ = EndsInDifferentBands() ? straddling_ + 1 : 0;
+    straddling_ = EndsInDifferentBands() || EndsOnDifferentPieces() ? straddling_ + 1 : 0;
     FollowLoss(TooHigh, Loss_bar);
     Advance();
     exhausted_ = exhausted_ || LossHasSettled();
@@ -128,12 +137,34 @@ bool TTrialSearch::EndsInDifferentBands() const {
            Band(lowerState_.ReynoldsNumber) != Band(upperState_.ReynoldsNumber);
 }
 
+bool TTrialSearch::EndsOnDifferentPieces() const {
+    return pieceAt_ && lowerState_.Piece != NoPiece && upperState_.Piece != NoPiece &&
+           lowerState_.Piece != upperState_.Piece;
+}
+
+std::pair<double, double> TTrialSearch::PieceBoundary() const {
+    double below = lower_;
+    double above = upper_;
+    for (int step = 0; step < MaxBoundarySteps; ++step) {
+        double middle = log_ && below > 0 ? std::sqrt(below) * std::sqrt(above) : 0;
+        if (!(middle > below && middle < above)) {
+            middle = below + (above - below) / 2;
+            if (!(middle > below && middle < above)) {
+                break;
+            }
+        }
+        (pieceAt_(middle) == lowerState_.Piece ? below : above) = middle;
+    }
+    return {below, above};
+}
+
 // The interval spans a step of the loss, its two sides and nothing more: every trial inside it
 // gives one of the two losses of its ends, neither of which is the target.
 bool TTrialSearch::HoldsAStepAlone() const {
     const double a = lowerState_.Loss_bar;
     const double b = upperState_.Loss_bar;
-    return EndsInDifferentBands() && upper_ - lower_ <= 4 * StepSide * upper_ &&
+    return (EndsInDifferentBands() || EndsOnDifferentPieces()) &&
+           upper_ - lower_ <= 4 * StepSide * upper_ &&
            std::fabs(b - a) > SmallestStep * std::max(std::fabs(a), std::fabs(b));
 }
 
@@ -180,9 +211,19 @@ void TTrialSearch::Advance() {
                 }
             }
         }
+        if (EndsOnDifferentPieces()) {
+            // Then the two sides of a change of size between them.
+            const auto [below, above] = PieceBoundary();
+            for (const double side : {below, above}) {
+                if (Inside(side)) {
+                    trial_ = side;
+                    return;
+                }
+            }
+        }
         if (HoldsAStepAlone()) {
             exhausted_ = true;
-            if (!inCriticalBand_) {
+            if (!inCriticalBand_ && EndsInDifferentBands()) {
                 // The ends of the critical band, beyond the interval where not tried yet.
                 for (const auto& [step, side] : {std::pair{0, 1}, std::pair{1, 0}}) {
                     const double trial = ProbeTrial(step, side);
@@ -204,7 +245,16 @@ void TTrialSearch::Advance() {
         }
     }
     trial_ = NextInside();
-    exhausted_ = exhausted_ || !Inside(trial_);
+    exhausted_ = exhausted_ || !Inside(trial_) || AtAnEdgeWithoutLoss();
+}
+
+// The interval has narrowed to the edge of the lines the equations hold for: neither end has a
+// residual (a trial that could not be evaluated, as the AGA equation below a Reynolds number of
+// about 110, next to a flow the line does not carry), and the trials between them have none
+// either: bisection would only crawl up to the edge.
+bool TTrialSearch::AtAnEdgeWithoutLoss() const {
+    return lower_ > 0 && upper_ < top_ && !lowerEnd_.Usable() && !upperEnd_.Usable() &&
+           upper_ - lower_ <= NarrowEdge * upper_;
 }
 
 double TTrialSearch::NextInside() const {
@@ -217,13 +267,18 @@ double TTrialSearch::NextInside() const {
     } else if (last_.Usable()) {
         // A step to the root of the line through the last residual.
         double slope = Slope(last_);
+        bool away = false;
         if (previous_.Usable() && previous_.U != last_.U) {
             const double secant = (last_.Residual - previous_.Residual) / (last_.U - previous_.U);
             if (secant * slope > 0 && std::isfinite(secant)) {
                 slope = secant;
             }
+            // The residual grows the way the search goes: the scale is bisected below.
+            away = secant * slope < 0 && std::isfinite(secant);
         }
-        u = last_.U - last_.Residual / slope;
+        if (!away) {
+            u = last_.U - last_.Residual / slope;
+        }
     }
     const double x = Unscaled(u);
     if (Inside(x)) {

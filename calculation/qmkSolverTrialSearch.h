@@ -30,16 +30,33 @@
 // critical band are tried, and where they lie on either side of the target the search goes on
 // between them.
 //
+// Find diameter brings the nominal size of the pipe, and with it the standard fittings, to every
+// trial diameter: the loss steps where the nominal size changes, as the fittings' K does. The
+// nominal size of a diameter is known without evaluating the line, so the trial values at such a
+// step are found by bisecting the sizes alone: once the two ends of the interval have lain on
+// different sizes for a few trials, the next trials are the two sides of a change of size between
+// them, as with the steps of the friction factor. (A target in a step of a few millionths of a bar
+// met by a laminar line whose rise takes nearly all of its loss: the loss is continuous on either
+// side, so a search that takes it for a continuous curve crawls up to the step.)
+//
+// While the trials lie on one side of the target only, a loss that moves away from the target as
+// the search moves (a gas line in the critical band, whose loss can fall as the flow rises) would
+// have the search crawl by the power law: the scale is bisected instead, which leaves that stretch.
+//
 // Otherwise no trial is left that could give the target more closely than those so far; nor is
 // any where the loss has settled at its limit on one side of the target, its trials keeping to
 // that side with a loss that no longer moves: without friction at no flow, in a pipe too wide to
 // have any or in a line of no length, where the elevation (with the fittings, for a length) alone
-// loses more than the target, be it by less than the rounding of a typed loss. The search says
-// so; the run decides whether to end.
+// loses more than the target, be it by less than the rounding of a typed loss; nor where the
+// interval has narrowed, between two ends without a residual, to the edge of the lines the
+// equations hold for (laminar AGA trials that cannot be evaluated next to flows the line does
+// not carry). The search says so; the run decides whether to end.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace qmk::solver {
 
@@ -47,15 +64,22 @@ class TTrialSearch {
 public:
     enum class TKind { Flow, Diameter, Length };
 
+    // The pieces of the trial values on which the loss is continuous but for the friction
+    // factor's steps: the nominal size of a trial diameter, with the fittings of that size. Pure
+    // and cheap (the line is not evaluated); empty where one piece holds every trial value.
+    using TPieceAt = std::function<int(double)>;
+
     // The interval [0, Upper]; FrictionSteps tells whether the loss steps where the friction
     // factor changes band; Target_bar is the loss sought.
-    TTrialSearch(TKind Kind, double Upper, bool FrictionSteps, double Target_bar);
+    TTrialSearch(TKind Kind, double Upper, bool FrictionSteps, double Target_bar,
+                 TPieceAt PieceAt = {});
 
     double Trial() const { return trial_; }
 
     // Whether no trial is left that could give the target more closely than the trials so far:
     // no value between the ends of the interval, a step of the loss between them and nothing
-    // else, or a loss settled at its limit. Trial() goes on all the same.
+    // else, a loss settled at its limit or the edge of the lines the equations hold for. Trial()
+    // goes on all the same.
     bool Exhausted() const { return exhausted_; }
 
     // The outcome of the trial: whether its loss was too high, its residual (not a number when it
@@ -74,7 +98,9 @@ private:
     struct TEndState {
         double ReynoldsNumber = NaN;
         double Loss_bar = NaN;
+        int Piece = NoPiece;
     };
+    static constexpr int NoPiece = std::numeric_limits<int>::min();
     // A trial on one side of a step.
     struct TProbe {
         bool Evaluated = false;
@@ -88,7 +114,12 @@ private:
     double Unscaled(double u) const;
     bool Inside(double x) const { return x > lower_ && x < upper_; }
     bool EndsInDifferentBands() const;
+    bool EndsOnDifferentPieces() const;
+    // The two trial values on either side of a change of piece between the ends of the
+    // interval: the last of the lower end's piece and the next value.
+    std::pair<double, double> PieceBoundary() const;
     bool HoldsAStepAlone() const;
+    bool AtAnEdgeWithoutLoss() const;
     bool LossHasSettled() const;
     void FollowLoss(bool TooHigh, double Loss_bar);
     // The trial value of a side (0 below, 1 above the step's Reynolds number) of step 0 (2300)
@@ -125,8 +156,9 @@ private:
     int probe_ = -1;      // the current trial is probes_[probe_ / 2][probe_ % 2]
     bool beyond_ = false; // the current trial lies outside the interval
     bool inCriticalBand_ = false;
-    int straddling_ = 0; // trials in a row after which the ends lay in different bands
+    int straddling_ = 0; // trials in a row after which the ends lay in different bands or pieces
     const double target_bar_;
+    const TPieceAt pieceAt_;
     // The trials in a row on one side of the target (1 too high, -1 too low, 0 none), and the
     // losses of the last of them, which tell whether the loss has settled.
     int sameSide_ = 0;

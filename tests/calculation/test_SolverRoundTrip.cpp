@@ -12,6 +12,12 @@
 // message; where no line has it (the rounding took it below what the elevation, or the fittings
 // and the elevation, alone give, or into a step of the loss), the solve must say so.
 //
+// Short lines whose rise takes nearly all of the loss are inverted the same way: laminar liquid
+// lines and gas lines up to the critical band, of 1 to 100 m, on pipes of the shipped pipe
+// database with standard fittings of the shipped fitting database, which find diameter brings to
+// the nominal size of every trial diameter as the calculate command does (the loss steps where
+// the size changes, and a target can lie in such a step).
+//
 // The summary table is printed; a row counts the lines found again, those where the search
 // settled on another line of the same loss (only where the loss is not monotonic: a liquid
 // whose Reynolds number lies near the ends of the critical zone, where the friction factor
@@ -28,6 +34,7 @@
 #include <cstdlib>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +44,7 @@
 #include "calculation/qmkSolverLimits.h"
 #include "model/qmkCalculations.h"
 #include "model/qmkClassPipeNominalSizeSet.h"
+#include "qmkSolverRisingLines.h"
 
 namespace {
 
@@ -61,7 +69,7 @@ private:
     std::mt19937_64 engine_;
 };
 
-enum class TBand { Laminar, Critical, Turbulent, Transition };
+enum class TBand { Laminar, Critical, Turbulent, Transition, ShortRise };
 
 // One row of the sweep: a gas equation with a Z model, or a liquid band.
 struct TEquation {
@@ -78,15 +86,43 @@ struct TFittingEntry {
     TFittingPosition position;
 };
 
+// A pipe of the shipped pipe database (its material and schedule) with fittings of the shipped
+// fitting database, which find diameter brings to the nominal size of every trial diameter as the
+// calculate command does.
+struct TStandardPipe {
+    std::string material, schedule;
+    std::vector<TFittingData> fittings;
+};
+
 struct TLine {
     TFluid fluid;
     double D = 0, L = 0, e = 0, P1 = 0;
     double rise = 0; // m, negative for a fall
     std::vector<TFittingEntry> fittings;
+    std::optional<TStandardPipe> standard;
     double massFlow_kgs = 0;
     double efficiency = 0.92;
     double customZ = 1;
 };
+
+const TPipeNominalSizeSet& NoSizes() {
+    static const TPipeNominalSizeSet sizes(1, 1);
+    return sizes;
+}
+
+const TFittingSet& NoFittings() {
+    static const TFittingSet fittings(1);
+    return fittings;
+}
+
+// The databases a solve of the line is given: the shipped ones for a standard pipe.
+const TPipeNominalSizeSet& SizesFor(const TLine& line) {
+    return line.standard ? qmk::test::StandardDatabases().Sizes() : NoSizes();
+}
+
+const TFittingSet& FittingsFor(const TLine& line) {
+    return line.standard ? qmk::test::StandardDatabases().StandardFittings() : NoFittings();
+}
 
 void Apply(TCalculation& c, const TEquation& eq, const TLine& line) {
     c.Fluid.CopyFluid(line.fluid);
@@ -106,20 +142,22 @@ void Apply(TCalculation& c, const TEquation& eq, const TLine& line) {
         fitting.SetFittingData(0, 3, "F", "", "", "Fitting", entry.K);
         c.Pipe.FittingSet.AddFitting(fitting, entry.quantity, entry.position);
     }
+    if (line.standard) {
+        c.Pipe.Material = line.standard->material;
+        c.Pipe.ScheduleClass = line.standard->schedule;
+        for (const TFittingData& entry : line.standard->fittings) {
+            const int id =
+                c.Pipe.FittingSet.AddFitting(entry.Fitting, entry.Quantity, entry.FittingPosition);
+            c.Pipe.FittingSet.SetFittingFileType(id, FittingFileOrvenda);
+        }
+        // The nominal size and the fittings follow the diameter, as at every trial of a solve.
+        c.SetNominalPipeSize(SizesFor(line));
+        c.UpdateFittingsToMatchPipeSizes(SizesFor(line), FittingsFor(line), "");
+    }
     std::string message;
     bool zOk = true, densityOk = true;
     c.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(message, zOk, densityOk);
     c.SetAllFlowRateValues(line.massFlow_kgs, unt_kg_sec, MassFlow);
-}
-
-const TPipeNominalSizeSet& NoSizes() {
-    static const TPipeNominalSizeSet sizes(1, 1);
-    return sizes;
-}
-
-const TFittingSet& NoFittings() {
-    static const TFittingSet fittings(1);
-    return fittings;
 }
 
 // Find pressure drop of a line; false when it has no result.
@@ -128,7 +166,7 @@ bool ForwardLoss(const TEquation& eq, const TLine& line, double& Loss_bar, std::
     TCalculation c(CalculationFindPressure);
     Apply(c, eq, line);
     bool success = false;
-    c.CalcResults(success, Message, NoSizes(), NoFittings(), nullptr, nullptr);
+    c.CalcResults(success, Message, SizesFor(line), FittingsFor(line), nullptr, nullptr);
     Loss_bar = c.PressureLoss_bar_a;
     if (Reynolds != nullptr) {
         *Reynolds = c.Pipe.ReynoldsNumber;
@@ -140,6 +178,77 @@ bool ForwardLoss(const TEquation& eq, const TLine& line, double& Loss_bar, std::
     return success;
 }
 
+// A short line with fittings and a rise: 1 to 100 m of a pipe of the shipped database of 10 mm to
+// 0.5 m, with one to five kinds of its size's standard fittings and a rise of 1 cm to 10 m,
+// laminar (a Reynolds number of 50 to 2200): water, diesel, a hydraulic oil or a heavy fuel oil.
+// A gas line rises 0.1 to 50 m from 1 to 100 bar g, at a Reynolds number of 50 to 4000 (into the
+// critical band): air or natural gas. The rise takes nearly all of the loss.
+TLine DrawShortRisingLine(const TEquation& eq, TDraw& draw) {
+    struct TLiquid {
+        const char* name;
+        double density_kgs_m3, centipoise;
+    };
+    static const TLiquid liquids[] = {{"Water", 998.0, 1.002},
+                                      {"Diesel", 814.536, 2.647},
+                                      {"Hydraulic oil", 861.255, 27.56},
+                                      {"Heavy fuel oil", 967.219, 174.099}};
+    const TPipeNominalSizeSet& sizes = qmk::test::StandardDatabases().Sizes();
+    const TFittingSet& standard = qmk::test::StandardDatabases().StandardFittings();
+    TLine line;
+    std::vector<int> ofSize;
+    TPipeNominalSizeData size;
+    while (ofSize.empty()) {
+        size = sizes.getPipeNominalSizeData(1 + draw.Index(sizes.PipeCount()));
+        if (size.InnerDiameter_m < 0.01 || size.InnerDiameter_m > 0.5) {
+            continue;
+        }
+        for (int id = 1; id <= standard.FittingCount(); ++id) {
+            const TFitting& fitting = standard.GetFitting(id);
+            if (fitting.MetricSize == size.NominalDiameterMetric && fitting.KValue > 0) {
+                ofSize.push_back(id);
+            }
+        }
+    }
+    line.D = size.InnerDiameter_m;
+    line.e = size.InnerRoughness_m > 0 ? size.InnerRoughness_m : 1.5e-6;
+    line.standard = TStandardPipe{size.Material, size.ScheduleClass, {}};
+    const int kinds = 1 + draw.Index(5);
+    for (int k = 0; k < kinds; ++k) {
+        TFittingData entry;
+        entry.Fitting = standard.GetFitting(ofSize[draw.Index(static_cast<int>(ofSize.size()))]);
+        entry.Quantity = 1 + draw.Index(4);
+        entry.FittingPosition = draw.Index(2) == 0 ? EntryFitting : ExitFitting;
+        line.standard->fittings.push_back(entry);
+    }
+    line.L = draw.LogBetween(1.0, 100.0);
+    line.P1 = draw.LogBetween(eq.gas ? 1.0 : 0.1, 100.0);
+    line.rise = std::min(eq.gas ? draw.LogBetween(0.1, 50.0) : draw.LogBetween(0.01, 10.0), line.L);
+    const double Re = draw.LogBetween(50, eq.gas ? 4000 : 2200);
+    if (eq.gas) {
+        line.fluid.SetToAir();
+        if (draw.Index(2) == 1) {
+            line.fluid.name = "Natural gas";
+            line.fluid.degrees_K = 288.15;
+            line.fluid.density_kgs_m3 = 0.7;
+            line.fluid.centipoise = 0.011;
+            line.fluid.specificHeatRatio = 1.31;
+        }
+        line.efficiency = eq.equation == AGAIsothermalFlowEquation ? draw.Between(0.92, 0.97)
+                                                                   : draw.Between(0.85, 1.0);
+        line.customZ = draw.Between(0.8, 1.0);
+    } else {
+        const TLiquid& liquid = liquids[draw.Index(4)];
+        line.fluid.SetToWater();
+        line.fluid.name = liquid.name;
+        line.fluid.density_kgs_m3 = liquid.density_kgs_m3;
+        line.fluid.centipoise = liquid.centipoise;
+        line.fluid.centistokes = liquid.centipoise / liquid.density_kgs_m3 * 1000;
+    }
+    // Re = 4 m / (pi D mu).
+    line.massFlow_kgs = Re * std::numbers::pi * line.D * line.fluid.centipoise / 4000;
+    return line;
+}
+
 // A realistic line of the row, drawn anew until it has a forward loss; the reasons for drawing
 // again are counted.
 TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Redrawn,
@@ -147,6 +256,15 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
     static const double roughnesses[] = {1.5e-6, 4.57e-5, 1.5e-4}; // plastic, steel, galvanised
     static const double Ks[] = {0.3, 0.9, 0.2, 6.0, 2.0, 0.5, 1.0};
     for (;;) {
+        if (eq.band == TBand::ShortRise) {
+            TLine line = DrawShortRisingLine(eq, draw);
+            std::string message;
+            if (!ForwardLoss(eq, line, Loss_bar, message)) {
+                ++Redrawn["no forward result: " + message.substr(0, message.find('\r'))];
+                continue;
+            }
+            return line;
+        }
         TLine line;
         const bool smallGasLine = eq.gas && eq.band == TBand::Transition;
         line.D = smallGasLine ? draw.LogBetween(0.005, 0.3) : draw.LogBetween(0.01, 1.0);
@@ -265,6 +383,16 @@ std::string Describe(const TLine& line) {
                       entry.position == EntryFitting ? "entry" : "exit");
         result += text;
     }
+    if (line.standard) {
+        result += ", " + line.standard->material + " " + line.standard->schedule;
+        for (const TFittingData& entry : line.standard->fittings) {
+            std::snprintf(text, sizeof text, ", %d x %s (%s, K %g) at the %s", entry.Quantity,
+                          entry.Fitting.PartTypeStr.c_str(), entry.Fitting.Description.c_str(),
+                          entry.Fitting.KValue,
+                          entry.FittingPosition == EntryFitting ? "entry" : "exit");
+            result += text;
+        }
+    }
     return result;
 }
 
@@ -275,14 +403,54 @@ double ThreeDigits(double Loss_bar) {
     return std::strtod(text, nullptr);
 }
 
+// Whether a line between two values of a parameter of the line, whose losses lie on either side
+// of the target, meets it within the accuracy of a solve: the crossing is bisected down to
+// neighbouring doubles, where the loss either meets the target or steps across it.
+template <typename LossAt>
+bool CrossingMeetsTheTarget(const LossAt& lossAt, double a, double lossA, double b, double lossB,
+                            double target) {
+    for (;;) {
+        const double middle = a + (b - a) / 2;
+        double loss = 0;
+        if (!(middle > std::min(a, b) && middle < std::max(a, b)) || !lossAt(middle, loss)) {
+            break;
+        }
+        ((loss - target) * (lossA - target) > 0 ? a : b) = middle;
+        ((loss - target) * (lossA - target) > 0 ? lossA : lossB) = loss;
+    }
+    return std::min(std::fabs(lossA - target), std::fabs(lossB - target)) <= CoarsestAccuracy_bar;
+}
+
+// Whether the target lies in a step of the loss of a standard pipe's find diameter, where the
+// nominal size changes and the standard fittings with it: the loss falls as the diameter grows,
+// continuous but for such steps (and those of the friction factor).
+bool TargetInASizeStep(const TEquation& eq, const TLine& line, double target) {
+    std::string ignored;
+    const auto lossAt = [&](double D, double& Loss_bar) {
+        return ForwardLoss(eq, WithUnknown(CalculationFindDiameter, line, D), Loss_bar, ignored);
+    };
+    // A narrower pipe with more loss than the target and a wider one with less.
+    double narrow = line.D, narrowLoss = 0;
+    for (int i = 0; i < 40 && lossAt(narrow, narrowLoss) && narrowLoss <= target; ++i) {
+        narrow /= 1.25;
+    }
+    double wide = line.D, wideLoss = 0;
+    for (int i = 0; i < 40 && lossAt(wide, wideLoss) && wideLoss >= target; ++i) {
+        wide *= 1.25;
+    }
+    return narrowLoss > target && wideLoss < target &&
+           !CrossingMeetsTheTarget(lossAt, narrow, narrowLoss, wide, wideLoss, target);
+}
+
 // Whether no line of the kind has the target loss. The loss rises with the flow and the length
 // and falls with the diameter, from the loss of a line without flow (a flow of none or a pipe
-// too wide to leave any friction), or without length: a target beyond that end has no line. And
-// the friction factor steps at Reynolds numbers of 2300 and 3500, where the loss can jump across
-// the target in the direction in which it rises with the Reynolds number (which follows the flow
-// and the inverse of the diameter): no line has the target there, unless the loss crosses it
-// inside the critical band between the steps, where it need not rise (a gas line whose fittings
-// outweigh the pipe).
+// too wide to leave any friction), or without length: a target beyond that end has no line, nor
+// has one beyond the loss of the longest line a search tries. And the friction factor steps at
+// Reynolds numbers of 2300 and 3500, where the loss can jump across the target in the direction
+// in which it rises with the Reynolds number (which follows the flow and the inverse of the
+// diameter): no line has the target there, unless the loss crosses it inside the critical band
+// between the steps, where it need not rise (a gas line whose fittings outweigh the pipe). The
+// loss of a standard pipe's find diameter steps where the nominal size changes, too.
 bool NoLineHasTheLoss(const TEquation& eq, TEnumCalculations kind, const TLine& line, double Re,
                       double target) {
     const double x = Unknown(kind, line);
@@ -294,7 +462,13 @@ bool NoLineHasTheLoss(const TEquation& eq, TEnumCalculations kind, const TLine& 
     if (ForwardLoss(eq, endLine, end, ignored) && target < end) {
         return true;
     }
-    if (kind == CalculationFindLength || !(Re > 0)) {
+    if (kind == CalculationFindLength) {
+        double longest = 0;
+        return ForwardLoss(eq, WithUnknown(kind, line, qmk::solver::MaxTrialLength_m), longest,
+                           ignored) &&
+               target > longest;
+    }
+    if (!(Re > 0)) {
         return false;
     }
     // The loss of the line at another Reynolds number.
@@ -304,16 +478,19 @@ bool NoLineHasTheLoss(const TEquation& eq, TEnumCalculations kind, const TLine& 
     };
     const double bandStart = LaminarReynoldsNumberLimit * (1 + 1e-9);
     const double bandEnd = CriticalReynoldsNumberLimit * (1 - 1e-9);
-    double previous = 0;
+    double previous = 0, previousRe = 0;
     for (int i = 0; i <= 64; ++i) {
+        const double ReAt = bandStart + (bandEnd - bandStart) * i / 64;
         double loss = 0;
-        if (!lossAt(bandStart + (bandEnd - bandStart) * i / 64, loss)) {
+        if (!lossAt(ReAt, loss)) {
             return false;
         }
-        if (i > 0 && (previous - target) * (loss - target) <= 0) {
+        if (i > 0 && (previous - target) * (loss - target) <= 0 &&
+            CrossingMeetsTheTarget(lossAt, previousRe, previous, ReAt, loss, target)) {
             return false; // a line of the critical band has it
         }
         previous = loss;
+        previousRe = ReAt;
     }
     for (const double step : {LaminarReynoldsNumberLimit, CriticalReynoldsNumberLimit}) {
         double below = 0, above = 0;
@@ -322,7 +499,7 @@ bool NoLineHasTheLoss(const TEquation& eq, TEnumCalculations kind, const TLine& 
             return true;
         }
     }
-    return false;
+    return kind == CalculationFindDiameter && line.standard && TargetInASizeStep(eq, line, target);
 }
 
 // Inverts one line by one kind with a target loss (the line's own, or rounded) and judges the
@@ -336,6 +513,19 @@ void Invert(const TEquation& eq, TEnumCalculations kind, const TLine& line, doub
                                                            : draw.LogBetween(1.0, 1e5);
     TCalculation c(kind);
     Apply(c, eq, WithUnknown(kind, line, decoy));
+    // The line as entered: the standard fittings of its pipe sized to the stand-in diameter. Find
+    // diameter sizes them from there to every trial diameter; a kind of fitting without a size of
+    // the trial keeps its size.
+    TLine entered = line;
+    if (entered.standard) {
+        entered.standard->fittings.clear();
+        const TFittingSet& fittings = c.Pipe.FittingSet;
+        for (int id = 1; id <= fittings.FittingCount(); ++id) {
+            entered.standard->fittings.push_back({fittings.GetFitting(id), fittings.GetQuantity(id),
+                                                  FittingFileOrvenda,
+                                                  fittings.GetFittingPosition(id)});
+        }
+    }
     c.PressureLoss_bar_a = target;
     bool success = false;
     std::string message;
@@ -347,12 +537,13 @@ void Invert(const TEquation& eq, TEnumCalculations kind, const TLine& line, doub
     }
     int shows = 0;
     c.CalcResults(
-        success, message, NoSizes(), NoFittings(), [&](TCalculation&) { ++shows; }, nullptr);
+        success, message, SizesFor(line), FittingsFor(line), [&](TCalculation&) { ++shows; },
+        nullptr);
     const double original = Unknown(kind, line);
     double loss = 0, lineRe = 0;
     std::string ignored;
     ForwardLoss(eq, line, loss, ignored, &lineRe);
-    if (!success && NoLineHasTheLoss(eq, kind, line, lineRe, target)) {
+    if (!success && NoLineHasTheLoss(eq, kind, entered, lineRe, target)) {
         ++row.noLine;
         row.noLineShown += shows;
         return;
@@ -371,7 +562,7 @@ void Invert(const TEquation& eq, TEnumCalculations kind, const TLine& line, doub
                                                            : c.Pipe.Length_m;
     // The found line, solved forward on its own, has the target loss within the accuracy.
     double foundLoss = 0, foundRe = 0, moved = 0;
-    const TLine foundLine = WithUnknown(kind, line, found);
+    const TLine foundLine = WithUnknown(kind, entered, found);
     const bool forward = ForwardLoss(eq, foundLine, foundLoss, ignored, &foundRe);
     // How far the unknown may stray: the accuracy over the loss's slope on the log of it.
     const double h = 1e-3;
@@ -435,6 +626,14 @@ std::vector<TEquation> Equations() {
     }
     rows.push_back({"Liquid, Re 800-4000", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
                     TBand::Transition});
+    for (const auto& [name, equation] : gasEquations) {
+        for (const auto& [zName, zModel] : zModels) {
+            rows.push_back({std::string(name) + ", " + zName + ", short, rise", true, equation,
+                            zModel, TBand::ShortRise});
+        }
+    }
+    rows.push_back({"Liquid, short, rise", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
+                    TBand::ShortRise});
     return rows;
 }
 
@@ -458,7 +657,7 @@ TEST(SolverRoundTrip, EveryInverseSolveFindsTheLineItCameFrom) {
         for (int n = 0; n < linesPerRow; ++n) {
             double target = 0;
             const TLine line = DrawLine(eq, draw, redrawn, target);
-            if (eq.band == TBand::Transition) {
+            if (eq.band == TBand::Transition || eq.band == TBand::ShortRise) {
                 target = ThreeDigits(target);
             }
             for (int k = 0; k < 3; ++k) {

@@ -1,0 +1,315 @@
+// Short lines whose rise takes nearly all of the loss, with standard fittings of the shipped
+// fitting database on a pipe of the shipped pipe database, each with its loss rounded to three
+// digits as a user types it from a report: inverse solves that once waited behind the progress
+// message. Find diameter brings the fittings to the nominal size of every trial diameter, so the
+// loss steps where the size changes; in the critical band the loss of a gas line whose fittings
+// outweigh its pipe falls as the flow rises. The solver's tests and its benchmark take the same
+// lines, and the round-trip sweep the same databases.
+#pragma once
+
+#include "calculation/qmkClassCalculation.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundation/qmkGlobals.h"
+#include "foundation/qmkUtils.h"
+#include "model/qmkFittingDatabase.h"
+#include "model/qmkPipeDatabase.h"
+#include "platform/qmkScriptedDialogs.h"
+#include "support/qmkTestSupport.h"
+
+namespace qmk::test {
+
+// The shipped pipe and fitting databases, loaded once from a copy of the data folder.
+struct TStandardDatabases {
+    TPipeDatabase pipes;
+    TFittingDatabase fittings;
+    const TPipeNominalSizeSet& Sizes() const { return pipes.GetPipeNominalSizeSet(); }
+    const TFittingSet& StandardFittings() const { return fittings.gStandardFittingSet; }
+};
+
+inline const TStandardDatabases& StandardDatabases() {
+    static const std::unique_ptr<TStandardDatabases> databases = [] {
+        namespace fs = std::filesystem;
+        auto loaded = std::make_unique<TStandardDatabases>();
+        const TempDir dir;
+        for (const char* folder : {"PipeTables", "FittingTables"}) {
+            fs::copy(DataDir() / folder, dir / folder, fs::copy_options::recursive);
+        }
+        const TUserDataList userData = UserDataList;
+        UserDataList.Clear();
+        {
+            const ScopedProgramFolder program(dir.path().string());
+            platform::ScriptedDialogService dialogs;
+            dialogs.AnswerUnscriptedWithDefaultButton(true);
+            const platform::ScopedDialogService installed(dialogs);
+            loaded->pipes.LoadAllMaterials();
+            loaded->fittings.LoadFittingData();
+        }
+        UserDataList = userData;
+        if (!loaded->pipes.IsPipeDataLoaded() || !loaded->fittings.IsFittingDataLoaded()) {
+            throw std::runtime_error("The shipped pipe and fitting databases did not load");
+        }
+        return loaded;
+    }();
+    return *databases;
+}
+
+enum class TRisingFluid { Water, Diesel, Air, NaturalGas };
+
+struct TStandardFittingEntry {
+    int quantity;
+    const char* partType; // of the fitting database, at the pipe's nominal size
+    TFittingPosition position;
+};
+
+struct TRisingCase {
+    const char* name;
+    TEnumCalculations kind;
+    double target_bar;
+    TRisingFluid fluid;
+    TMethodOfCalculationCompressible equation;
+    TZCompressibilityModel zModel;
+    const char* material; // and schedule, as the pipe database compares them
+    const char* schedule;
+    double D, L, e, P1, massFlow_kgs, rise, efficiency, customZ;
+    std::vector<TStandardFittingEntry> fittings;
+};
+
+// The calculation of the line, its flow set; the target loss is the caller's to set.
+inline void PrepareRisingLine(TCalculation& c, const TRisingCase& k) {
+    switch (k.fluid) {
+    case TRisingFluid::Water:
+        c.Fluid.SetToWater();
+        c.Fluid.centistokes = c.Fluid.centipoise / c.Fluid.density_kgs_m3 * 1000;
+        break;
+    case TRisingFluid::Diesel:
+        c.Fluid.SetToWater();
+        c.Fluid.name = "Diesel";
+        c.Fluid.density_kgs_m3 = 814.536;
+        c.Fluid.centipoise = 2.647;
+        c.Fluid.centistokes = 2.647 / 814.536 * 1000;
+        break;
+    case TRisingFluid::Air:
+        c.Fluid.SetToAir();
+        break;
+    case TRisingFluid::NaturalGas:
+        c.Fluid.SetToAir();
+        c.Fluid.name = "Natural gas";
+        c.Fluid.degrees_K = 288.15;
+        c.Fluid.density_kgs_m3 = 0.7;
+        c.Fluid.centipoise = 0.011;
+        c.Fluid.specificHeatRatio = 1.31;
+        break;
+    }
+    c.GasMethodOfCalculation = k.equation;
+    c.ZCompressibilityModel = k.zModel;
+    c.ZCompressibilityFactor = k.customZ;
+    c.PipelineEfficiency = k.efficiency;
+    c.Pressure_bar_g = k.P1;
+    c.Pipe.Material = k.material;
+    c.Pipe.ScheduleClass = k.schedule;
+    c.Pipe.InnerDiameter_m = k.D;
+    c.Pipe.Length_m = k.L;
+    c.Pipe.InnerRoughness_m = k.e;
+    c.ElevationChangeType = k.rise < 0 ? ElevationFall : ElevationRise;
+    c.ElevationChange_m = std::fabs(k.rise);
+    const TStandardDatabases& databases = StandardDatabases();
+    c.SetNominalPipeSize(databases.Sizes());
+    const TFittingSet& standard = databases.StandardFittings();
+    for (const TStandardFittingEntry& entry : k.fittings) {
+        int found = -1;
+        for (int id = 1; id <= standard.FittingCount() && found < 0; ++id) {
+            const TFitting& fitting = standard.GetFitting(id);
+            if (fitting.PartTypeStr == entry.partType &&
+                fitting.MetricSize == c.Pipe.NominalDiameterMetric) {
+                found = id;
+            }
+        }
+        if (found < 0) {
+            throw std::runtime_error(std::string("No standard fitting ") + entry.partType +
+                                     " of the size of the pipe of " + k.name);
+        }
+        const int id = c.Pipe.FittingSet.AddFitting(standard.GetFitting(found), entry.quantity,
+                                                    entry.position);
+        c.Pipe.FittingSet.SetFittingFileType(id, FittingFileOrvenda);
+    }
+    std::string msg;
+    bool zOk = true, densityOk = true;
+    c.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(msg, zOk, densityOk);
+    c.SetAllFlowRateValues(k.massFlow_kgs, unt_kg_sec, MassFlow);
+}
+
+inline const std::vector<TRisingCase>& RisingLines() {
+    constexpr auto Entry = EntryFitting;
+    constexpr auto Exit = ExitFitting;
+    constexpr auto Liquid = GeneralIsothermalFlowEquation; // not used by a liquid
+    static const std::vector<TRisingCase> cases = {
+        // Water at Re 300 in 3 m of 2" Sch 40 steel, 6 cm of rise: the friction is a few
+        // millionths of a bar, and the loss steps by as much where the nominal size changes.
+        {"Water, 2\" Sch 40, rise 0.06 m",
+         CalculationFindDiameter,
+         0.00589,
+         TRisingFluid::Water,
+         Liquid,
+         IdealGasLawModel,
+         "carbonsteel",
+         "sch40",
+         0.052501799999999994,
+         3,
+         4.5700010200000003e-05,
+         3,
+         0.012395186078895067, // Re 300
+         0.06,
+         0.92,
+         1,
+         {{3, "Elbow90Std", Exit},
+          {4, "TeeRun", Exit},
+          {1, "FootValvePoppet", Exit},
+          {3, "FootValveHinged", Entry}}},
+        // Diesel at Re 800 in 100 m of 12" STD steel, 10 m of rise: found at 141.28 mm, next to
+        // the step from 5" to 6".
+        {"Diesel, 12\" STD, rise 10 m",
+         CalculationFindDiameter,
+         0.799,
+         TRisingFluid::Diesel,
+         Liquid,
+         IdealGasLawModel,
+         "carbonsteel",
+         "std",
+         0.3048,
+         100,
+         4.57e-5,
+         0.1,
+         0.50693090916702044, // Re 800
+         10,
+         0.92,
+         1,
+         {{3, "CheckSwing", Entry},
+          {1, "ValvePlug3WayRun", Exit},
+          {1, "Elbow90LR", Exit},
+          {4, "ValvePlug", Entry},
+          {3, "ValveGate", Exit}}},
+        // Gas lines in the critical band whose fittings outweigh the pipe: the loss falls as the
+        // flow rises, and a search that takes the power law crawls down towards the step at 2300.
+        {"Weymouth, critical band",
+         CalculationFindFlow,
+         0.00047,
+         TRisingFluid::Air,
+         WeymouthIsothermalFlowEquation,
+         CustomZModel,
+         "carbonsteel",
+         "sch30",
+         0.0134366,
+         1.4757909172724091,
+         4.57e-05,
+         27.159416948079528,
+         0.00046781989983069055,
+         0.10768333707609855,
+         0.90787099688788275,
+         0.86001707751509504,
+         {{4, "TeeBranch", Entry}, {2, "ValveGlobe", Entry}}},
+        {"Panhandle A with CNGA, critical band",
+         CalculationFindFlow,
+         6.16e-05,
+         TRisingFluid::Air,
+         PanhandleAIsomthermalFlowEquation,
+         CNGAModel,
+         "cpvc",
+         "sch40",
+         0.254508,
+         51.278937659755819,
+         1.5e-06,
+         1.151981796000521,
+         0.0093480543695558613,
+         0.23831002084426345,
+         0.99350618119081391,
+         0.87921779713241766,
+         {{3, "Mitre45", Exit},
+          {2, "Elbow90Std", Exit},
+          {4, "FootValvePoppet", Exit},
+          {1, "Elbow90Std", Entry}}},
+        {"IGT, critical band",
+         CalculationFindFlow,
+         0.000405,
+         TRisingFluid::NaturalGas,
+         IGTIsothermalFlowEquation,
+         IdealGasLawModel,
+         "pe100",
+         "sdr11",
+         0.1021999999176,
+         30.499084769436781,
+         1.5e-06,
+         2.9449566506507892,
+         0.0023651874859247283,
+         1.487779966422673,
+         0.89737627498725581,
+         0.97134736658466259,
+         {{3, "FootValvePoppet", Exit}, {3, "EntranceSharp", Entry}, {1, "CheckLiftAngle", Exit}}},
+        // Gas lines whose fittings' equivalent length steps with the nominal size.
+        {"Complete isothermal, size step",
+         CalculationFindDiameter,
+         0.00979,
+         TRisingFluid::NaturalGas,
+         CompleteIsothermalFlowEquation,
+         IdealGasLawModel,
+         "pvc",
+         "sch40",
+         0.254508,
+         7.3793518051015319,
+         1.5e-06,
+         18.568015264801467,
+         0.00099417328100254924,
+         7.3793518051015319,
+         0.85321800698326988,
+         0.89055182041498093,
+         {{2, "ValveGlobe", Exit}, {3, "CheckSwing", Exit}}},
+        {"AGA, size step",
+         CalculationFindDiameter,
+         0.00043,
+         TRisingFluid::Air,
+         AGAIsothermalFlowEquation,
+         IdealGasLawModel,
+         "hdpe",
+         "dr135",
+         0.4327652,
+         3.5062797792607023,
+         1.5e-06,
+         23.403154084038903,
+         0.0052422837577420405,
+         0.15104305011475599,
+         0.96285495428136403,
+         0.84310620408229775,
+         {{4, "ValveAngle", Exit}}},
+        // Laminar AGA trials below a Reynolds number of about 95 cannot be evaluated, those just
+        // above give a flow the line does not carry: the search bisected up to that edge.
+        {"AGA, laminar edge",
+         CalculationFindFlow,
+         0.000898,
+         TRisingFluid::NaturalGas,
+         AGAIsothermalFlowEquation,
+         IdealGasLawModel,
+         "hdpe",
+         "dr7",
+         0.052146200000000004,
+         40.612408597826118,
+         1.5e-06,
+         10.732752783468461,
+         0.0001691254281837183,
+         1.1284964914586064,
+         0.96407222219852629,
+         0.86476271972147478,
+         {{2, "ValveBall", Entry},
+          {4, "ValveAngle", Exit},
+          {4, "CheckSwingClearway", Exit},
+          {4, "ValveDiaphragmWeir", Entry}}},
+    };
+    return cases;
+}
+
+} // namespace qmk::test

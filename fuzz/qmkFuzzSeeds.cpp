@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "model/qmkClassPipe.h"
 #include "model/qmkClassPump.h"
 #include "model/qmkClassQuadraticCurves.h"
+#include "platform/qmkAnsiTextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -326,14 +328,15 @@ void DataPathSeeds() {
 
 void FittingAndPipeSeeds(const fs::path& source) {
     const fs::path fittings = source / "data" / "FittingTables" / "Qmn_Fittings.qmfi";
+    // The line seeds are the file's bytes, which the target decodes; the fittings of the block
+    // seeds are read from the lines as the program decodes them (Windows-1252 without a mark).
     const std::vector<std::string> fittingLines = LinesAfterHeader(fittings, 40);
+    const std::vector<std::string> decoded = qmk::platform::ReadAnsiTextFile(fittings);
     TFittingSet pipeFittings(PipeFittingSetSize);
-    for (std::size_t i = 0; i < fittingLines.size(); i += 8) {
+    for (std::size_t i = 0; i < fittingLines.size() && i + 1 < decoded.size(); i += 8) {
         WriteSeed("fitting", "line-" + std::to_string(i), "\x01" + fittingLines[i]);
         TFitting fitting;
-        std::string line = fittingLines[i];
-        line.erase(line.find_last_not_of("\r\n") + 1);
-        fitting.SetFromTextLine(line);
+        fitting.SetFromTextLine(decoded[i + 1]);
         WriteSeed("fitting", "block-" + std::to_string(i),
                   std::string(1, '\0') + Saved([&](std::ostream& s) { fitting.Save(s); }));
         if (pipeFittings.FittingCount() < PipeFittingSetSize) {
@@ -430,16 +433,20 @@ int main(int argc, char** argv) {
     const fs::path source = argv[1];
     outputRoot = argv[2];
     const fs::path scratch = outputRoot / ".scratch";
-    fs::create_directories(scratch);
-
-    StreamSeeds();
-    SettingsSeeds(scratch);
-    BlockSeeds();
-    TextSeeds(source);
-    FittingAndPipeSeeds(source);
-    DataPathSeeds();
-
-    fs::remove_all(scratch);
+    try {
+        fs::create_directories(scratch);
+        StreamSeeds();
+        SettingsSeeds(scratch);
+        BlockSeeds();
+        TextSeeds(source);
+        FittingAndPipeSeeds(source);
+        DataPathSeeds();
+        fs::remove_all(scratch);
+    } catch (const std::exception& error) {
+        // A shipped file or a writer the seeds cannot be made from: said, not a crash.
+        std::fprintf(stderr, "qmk_fuzz_seeds: %s\n", error.what());
+        return 1;
+    }
     std::printf("qmk_fuzz_seeds: %d seeds in %s\n", written, outputRoot.c_str());
     return 0;
 }

@@ -24,7 +24,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -51,24 +53,40 @@ void OpenStartUpSplashScreen(TFormSplashScreen& splash) {
     splash.OpenForm(60000);
 }
 
-// A second start with one file: the running program is asked to open it.
-bool HandStartFileToRunningProgram(int& argc, char** argv) {
+// The file a start was given to open (one argument), in full; empty when none.
+std::string StartFile(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == '\0') {
-        return false;
+        return {};
     }
-    QCoreApplication application(argc, argv);
-    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    return qmk::ui::HandFileToRunningInstance(
-        qmk::ui::InstanceSocketFile(qmk::ui::DefaultInstanceLockFile()), file);
+    return QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath().toStdString();
 }
 
 } // namespace
 
 int qmk::ui::RunProgram(int& argc, char** argv, const TProgramStartOptions& Options) {
+    // A second start with a file asks the running program to open it, with an application of
+    // its own for the socket, gone before a message box's or the program's application.
+    std::optional<QCoreApplication> handOverApplication;
+    std::filesystem::path socket;
     bool handedOver = false;
-    if (IsApplicationAlreadyRunning(
-            [&](const std::string& text) { ShowStartUpMessage(argc, argv, text); },
-            [&] { return handedOver = HandStartFileToRunningProgram(argc, argv); })) {
+    const bool stop = IsApplicationAlreadyRunning(
+        [&](const std::string& text) {
+            handOverApplication.reset();
+            ShowStartUpMessage(argc, argv, text);
+        },
+        StartFile(argc, argv),
+        [&](const std::string& file) {
+            if (!handOverApplication) {
+                handOverApplication.emplace(argc, argv);
+                socket = InstanceSocketFile(DefaultInstanceLockFile());
+            }
+            const THandOverResult result =
+                TryHandFileToRunningInstance(socket, QString::fromStdString(file));
+            handedOver = result == THandOverResult::Taken;
+            return result;
+        });
+    handOverApplication.reset();
+    if (stop) {
         // A start that handed its file over did what it was asked.
         return handedOver ? EXIT_SUCCESS : EXIT_FAILURE;
     }

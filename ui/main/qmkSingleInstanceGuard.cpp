@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -241,26 +243,35 @@ int TInstanceFileReceiver::ConnectionCount() const {
     return static_cast<int>(connections_.size());
 }
 
-bool HandFileToRunningInstance(const std::filesystem::path& SocketFile, const QString& File,
-                               int TimeoutMs) {
+THandOverResult TryHandFileToRunningInstance(const std::filesystem::path& SocketFile,
+                                             const QString& File, int TimeoutMs) {
     if (SocketFile.empty() || File.isEmpty() || File.contains(QLatin1Char('\n'))) {
-        return false;
+        return THandOverResult::Failed;
     }
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(SocketFile.string()));
     if (!socket.waitForConnected(TimeoutMs)) {
-        return false;
+        // No socket file, or one that a program starting (or one that crashed) has not listened
+        // on (yet).
+        const bool notListening = socket.error() == QLocalSocket::ServerNotFoundError ||
+                                  socket.error() == QLocalSocket::ConnectionRefusedError;
+        return notListening ? THandOverResult::NotListening : THandOverResult::Failed;
     }
     socket.write(File.toUtf8() + '\n');
     if (!socket.waitForBytesWritten(TimeoutMs)) {
-        return false;
+        return THandOverResult::Failed;
     }
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(TimeoutMs)) {
-            return false;
+            return THandOverResult::Failed;
         }
     }
-    return socket.readLine().trimmed() == "ok";
+    return socket.readLine().trimmed() == "ok" ? THandOverResult::Taken : THandOverResult::Failed;
+}
+
+bool HandFileToRunningInstance(const std::filesystem::path& SocketFile, const QString& File,
+                               int TimeoutMs) {
+    return TryHandFileToRunningInstance(SocketFile, File, TimeoutMs) == THandOverResult::Taken;
 }
 
 std::string InstanceLaunchProblemMessage(const std::string& Cause) {
@@ -270,8 +281,12 @@ std::string InstanceLaunchProblemMessage(const std::string& Cause) {
            ProgramSupportEmail + ".";
 }
 
-std::string InstanceAlreadyRunningMessage() {
+std::string InstanceAlreadyRunningMessage(const std::string& File) {
     return Translate("Quenmark is already running") + "." + Separator +
+           (File.empty() ? std::string()
+                         : Translate("The file") + " " + Quoted(File) + " " +
+                               Translate("could not be handed over to it and has not been opened") +
+                               "." + Separator) +
            Translate("Only a single copy of Quenmark is permitted to run at any one time") + "." +
            Separator +
            Translate("Please close the existing instance of the program before trying to run up "
@@ -281,22 +296,40 @@ std::string InstanceAlreadyRunningMessage() {
 
 } // namespace qmk::ui
 
-bool IsApplicationAlreadyRunning(const std::function<void(const std::string&)>& ShowMessage,
-                                 const std::function<bool()>& HandOver) {
+bool IsApplicationAlreadyRunning(
+    const std::function<void(const std::string&)>& ShowMessage, const std::string& StartFile,
+    const std::function<qmk::ui::THandOverResult(const std::string& File)>& HandOver,
+    const std::function<void()>& Pause) {
     using namespace qmk::ui;
     const TInstanceLockPlace place = FindInstanceLockFile();
     int error = 0;
-    switch (AcquireInstanceLock(place.LockFile, &error)) {
-    case TInstanceLockResult::Acquired:
-        return false;
-    case TInstanceLockResult::AlreadyRunning:
-        if (HandOver && HandOver()) {
-            return true; // the running program opens the file and comes to the front
+    TInstanceLockResult lock = AcquireInstanceLock(place.LockFile, &error);
+    if (lock == TInstanceLockResult::AlreadyRunning) {
+        if (StartFile.empty() || !HandOver) {
+            ShowMessage(InstanceAlreadyRunningMessage());
+            return true;
         }
-        ShowMessage(InstanceAlreadyRunningMessage());
-        return true;
-    case TInstanceLockResult::CannotCreate:
-        break;
+        // The running program takes the lock before it listens: a start just after it waits
+        // for it, and takes the lock itself when the running one ends meanwhile.
+        for (int attempt = 1; lock == TInstanceLockResult::AlreadyRunning; ++attempt) {
+            const THandOverResult handed = HandOver(StartFile);
+            if (handed == THandOverResult::Taken) {
+                return true; // the running program opens the file and comes to the front
+            }
+            if (handed == THandOverResult::Failed || attempt >= HandOverAttempts) {
+                ShowMessage(InstanceAlreadyRunningMessage(StartFile));
+                return true;
+            }
+            if (Pause) {
+                Pause();
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(HandOverPauseMilliseconds));
+            }
+            lock = AcquireInstanceLock(place.LockFile, &error);
+        }
+    }
+    if (lock == TInstanceLockResult::Acquired) {
+        return false;
     }
     std::string cause = place.Problem;
     if (!place.LockFile.empty()) {

@@ -88,23 +88,47 @@ private:
     std::vector<QLocalSocket*> connections_; // oldest first
 };
 
+// How one attempt to hand a file to the running program went.
+enum class THandOverResult {
+    Taken,        // the running program took the file
+    NotListening, // nobody listens on the socket (yet: the running program may still be starting)
+    Failed,       // the file could not be sent, or the program that listens did not take it
+};
+
 // The second start's end: sends File to the program listening on SocketFile and waits (at most
-// TimeoutMs) for its "ok". True when the running program took the file.
+// TimeoutMs) for its "ok".
+THandOverResult TryHandFileToRunningInstance(const std::filesystem::path& SocketFile,
+                                             const QString& File, int TimeoutMs = 5000);
+// True when the running program took the file.
 bool HandFileToRunningInstance(const std::filesystem::path& SocketFile, const QString& File,
                                int TimeoutMs = 5000);
 
+// A start with a file that finds the lock taken tries to hand its file over this many times, with
+// a pause of this length between attempts: the running program takes the lock before it listens,
+// and a start just after it finds nobody listening yet.
+inline constexpr int HandOverAttempts = 100;
+inline constexpr int HandOverPauseMilliseconds = 50;
+
 // The messages, translated, with CR CR between sentences; the launch problem with its cause
-// (when known) after the first sentence.
+// (when known) after the first sentence; the already-running message with the file that the
+// start could not hand over (when it had one) after the first sentence.
 std::string InstanceLaunchProblemMessage(const std::string& Cause = {});
-std::string InstanceAlreadyRunningMessage();
+std::string InstanceAlreadyRunningMessage(const std::string& File = {});
 
 } // namespace qmk::ui
 
 // True when the program must stop: another instance of this user runs, or the lock cannot be
 // made; the reason has then been shown through ShowMessage, which waits for the user (for a lock
-// that cannot be made, with the folders and what keeps each from use). When
-// another instance runs, HandOver (when given) is asked first: true when that instance took the
-// start's file, and then nothing is shown. False when start-up may go on. Called once, by the
-// main block, before any window exists.
-bool IsApplicationAlreadyRunning(const std::function<void(const std::string&)>& ShowMessage,
-                                 const std::function<bool()>& HandOver = {});
+// that cannot be made, with the folders and what keeps each from use). False when start-up may
+// go on. Called once, by the main block, before any window exists.
+//
+// When another instance runs and the start has a file (StartFile, its full name in UTF-8, not
+// empty), HandOver is asked to hand it over; nothing is shown when the running instance took it.
+// While nobody listens yet, HandOver is asked again after Pause (by default a sleep of
+// HandOverPauseMilliseconds), up to HandOverAttempts times in all; when the lock has been let go
+// meanwhile, this start takes it and goes on as the first. A file that could not be handed over
+// is named in the message.
+bool IsApplicationAlreadyRunning(
+    const std::function<void(const std::string&)>& ShowMessage, const std::string& StartFile = {},
+    const std::function<qmk::ui::THandOverResult(const std::string& File)>& HandOver = {},
+    const std::function<void()>& Pause = {});

@@ -4,24 +4,44 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
-#include <thread>
-
+#include <mutex>
+#include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using namespace qmk::ui;
+
+namespace qmk::ui {
+// Messages show the results by name.
+void PrintTo(THandOverResult result, std::ostream* out) {
+    *out << (result == THandOverResult::Taken          ? "Taken"
+             : result == THandOverResult::NotListening ? "NotListening"
+                                                       : "Failed");
+}
+} // namespace qmk::ui
 
 namespace {
 
@@ -36,6 +56,7 @@ public:
         }
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL); // gone with a test that fails hard
             ::close(channel[0]);
             const char acquired =
                 AcquireInstanceLock(lockFile) == TInstanceLockResult::Acquired ? 'y' : 'n';
@@ -105,6 +126,12 @@ public:
         : ScopedVariable("XDG_RUNTIME_DIR", folder.c_str()) {}
 };
 
+std::string ModeText(unsigned mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", mode);
+    return text;
+}
+
 unsigned ModeOf(const std::filesystem::path& path) {
     struct stat info {};
     ::lstat(path.c_str(), &info);
@@ -158,6 +185,11 @@ TEST(SingleInstanceGuard, MessagesKeepTheirSeparatorsAndEndInTheSupportAddress) 
     EXPECT_EQ(InstanceLaunchProblemMessage(),
               "There was a problem launching Quenmark.\r\rIf this message continues to appear "
               "then contact support@quenmark.example.");
+    EXPECT_EQ(InstanceAlreadyRunningMessage("/data/line.qmkp"),
+              "Quenmark is already running.\r\rThe file \"/data/line.qmkp\" could not be handed "
+              "over to it and has not been opened.\r\rOnly a single copy of Quenmark is permitted "
+              "to run at any one time.\r\rPlease close the existing instance of the program "
+              "before trying to run up a new copy of the software.");
 }
 
 // With no runtime folder the lock lives in <tmp>/quenmark-<uid>; a folder of that name that is
@@ -237,6 +269,112 @@ TEST(SingleInstanceGuard, AFolderThatIsNotOursIsPassedOverOrNamed) {
     }
 }
 
+// A folder that others of its group may write into (mode 0770, or an access list that lets
+// another user write, which shows in the group bits) is not private: neither the runtime folder
+// nor the temporary one is used, and neither is changed.
+TEST(SingleInstanceGuard, ALockFolderThatOthersOfItsGroupCanWriteIsNotUsed) {
+    const std::string own = "quenmark-" + std::to_string(::getuid());
+    for (const mode_t mode : {0770u, 0730u, 0720u}) {
+        SCOPED_TRACE(ModeText(mode));
+        qmk::test::TempDir root;
+        std::filesystem::create_directory(root / "tmp");
+        const ScopedVariable temporary("TMPDIR", (root / "tmp").c_str());
+        const ScopedVariable cache("XDG_CACHE_HOME", (root / "cache").c_str());
+        const std::filesystem::path inRuntime = root / "runtime";
+        const std::filesystem::path inTemporary = root / "tmp" / own;
+        for (const auto& folder : {inRuntime, inTemporary}) {
+            ::mkdir(folder.c_str(), 0700);
+            ::chmod(folder.c_str(), mode);
+        }
+        {
+            const ScopedVariable runtime("XDG_RUNTIME_DIR", inRuntime.c_str());
+            const TInstanceLockPlace place = FindInstanceLockFile();
+            EXPECT_EQ(place.LockFile,
+                      root / "cache" / "quenmark" / "Quenmark9374681773048373.lock");
+            EXPECT_EQ(place.Problem, "");
+        }
+        // The cache folder open to others too: nowhere to go, and the message says why.
+        ::mkdir((root / "cache" / "quenmark").c_str(), 0700);
+        ::chmod((root / "cache" / "quenmark").c_str(), 0777);
+        const ScopedVariable runtime("XDG_RUNTIME_DIR", inRuntime.c_str());
+        const TInstanceLockPlace place = FindInstanceLockFile();
+        EXPECT_TRUE(place.LockFile.empty());
+        const std::string problem = "can be changed by other users (mode " + ModeText(mode) + ").";
+        EXPECT_EQ(place.Problem, "The folder \"" + inRuntime.string() + "\" " + problem +
+                                     "\rThe folder \"" + inTemporary.string() + "\" " + problem +
+                                     "\rThe folder \"" + (root / "cache" / "quenmark").string() +
+                                     "\" can be changed by other users (mode 0777).");
+        EXPECT_EQ(ModeOf(inRuntime), mode);
+        EXPECT_EQ(ModeOf(inTemporary), mode);
+    }
+}
+
+// The runtime folder is the desktop's: used when it is this user's folder that nobody else may
+// change, as it is (not made, its mode never changed), and passed over otherwise.
+TEST(SingleInstanceGuard, TheRuntimeFolderIsUsedOnlyWhenPrivateAndIsLeftAsItIs) {
+    struct Case {
+        const char* Name;
+        std::function<std::filesystem::path(const std::filesystem::path& Root)> Prepare;
+        bool Used;
+        unsigned Mode; // the folder's mode afterwards; 0: not checked
+    };
+    const auto folderOfMode = [](mode_t mode) {
+        return [mode](const std::filesystem::path& root) {
+            ::mkdir((root / "runtime").c_str(), 0700);
+            ::chmod((root / "runtime").c_str(), mode);
+            return root / "runtime";
+        };
+    };
+    const Case cases[] = {
+        {"private", folderOfMode(0700), true, 0700},
+        {"readable by others", folderOfMode(0755), true, 0755},
+        {"writable by others", folderOfMode(0707), false, 0707},
+        {"writable by others, sticky", folderOfMode(01703), false, 01703},
+        {"another user's",
+         [](const std::filesystem::path& root) {
+             if (::getuid() != 0) {
+                 return std::filesystem::path("/"); // the superuser's
+             }
+             ::mkdir((root / "runtime").c_str(), 0700);
+             EXPECT_EQ(::chown((root / "runtime").c_str(), 12345, 12345), 0);
+             return root / "runtime";
+         },
+         false, 0},
+        {"a link to a private folder",
+         [](const std::filesystem::path& root) {
+             ::mkdir((root / "private").c_str(), 0700);
+             std::filesystem::create_directory_symlink(root / "private", root / "runtime");
+             return root / "runtime";
+         },
+         false, 0},
+        {"a file",
+         [](const std::filesystem::path& root) {
+             qmk::test::WriteFileText(root / "runtime", "");
+             return root / "runtime";
+         },
+         false, 0},
+        {"missing", [](const std::filesystem::path& root) { return root / "runtime"; }, false, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        qmk::test::TempDir root;
+        std::filesystem::create_directory(root / "tmp");
+        const ScopedVariable temporary("TMPDIR", (root / "tmp").c_str());
+        const ScopedVariable cache("XDG_CACHE_HOME", (root / "cache").c_str());
+        const std::filesystem::path folder = test.Prepare(root.path());
+        const ScopedVariable runtime("XDG_RUNTIME_DIR", folder.c_str());
+        const std::filesystem::path expected =
+            test.Used ? folder : root / "tmp" / ("quenmark-" + std::to_string(::getuid()));
+        EXPECT_EQ(DefaultInstanceLockFile(), expected / "Quenmark9374681773048373.lock");
+        if (test.Mode != 0) {
+            EXPECT_EQ(ModeOf(folder), test.Mode);
+        }
+        if (std::string(test.Name) == "missing") {
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        }
+    }
+}
+
 // A start with a file, while the program runs, hands the file over and ends with success.
 TEST(SingleInstanceGuard, ASecondStartThatHandsItsFileOverEndsWithSuccess) {
     qmk::test::TempDir folder;
@@ -265,7 +403,8 @@ TEST(SingleInstanceGuard, ASecondStartThatHandsItsFileOverEndsWithSuccess) {
     EXPECT_TRUE(ended);
     EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(start.exitCode(), 0);
-    QTRY_COMPARE(received, QStringList{file});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received == QStringList{file}; }, 5000))
+        << received.join(QStringLiteral(", ")).toStdString();
 }
 
 namespace {
@@ -314,16 +453,192 @@ TEST(SingleInstanceGuard, IdleClientsAreDroppedAndTheirNumberCapped) {
         idle.back()->connectToServer(QString::fromStdString(socket.string()));
         QTest::qWait(1);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(received, QStringList{QStringLiteral("/data/line.qmkp")}, 10000);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return received == QStringList{QStringLiteral("/data/line.qmkp")}; }, 10000))
+        << received.join(QStringLiteral(", ")).toStdString();
     secondStart.join();
     EXPECT_TRUE(handed);
 
     // Every idle client is cut off in the end, and closes its end.
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.ConnectionCount(), 0, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return receiver.ConnectionCount() == 0; }, 10000));
     for (const auto& client : idle) {
-        QTRY_COMPARE_WITH_TIMEOUT(client->state(), QLocalSocket::UnconnectedState, 10000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return client->state() == QLocalSocket::UnconnectedState; }, 10000));
     }
     idle.clear();
     QTest::qWait(0);
     EXPECT_LE(OpenDescriptors(), before + 2);
+}
+
+// A start with a file that finds the lock taken and nobody to take its file: it tries again while
+// nobody listens, up to its bound, and its message names the file; a start without a file is
+// told at once; a start whose first instance ends meanwhile takes the lock and goes on.
+TEST(SingleInstanceGuard, AStartThatCannotHandItsFileOverNamesIt) {
+    const std::string file = "/data/line.qmkp";
+    struct Case {
+        const char* Name;
+        std::string File;
+        THandOverResult Answer; // every attempt's
+        int EndFirstAtPause;    // 0: the first instance keeps running
+        int Attempts;
+        bool Stop;
+        std::string Message; // empty: none shown
+    };
+    const Case cases[] = {
+        {"nobody ever listens", file, THandOverResult::NotListening, 0, HandOverAttempts, true,
+         InstanceAlreadyRunningMessage(file)},
+        {"the running program did not take it", file, THandOverResult::Failed, 0, 1, true,
+         InstanceAlreadyRunningMessage(file)},
+        {"no file", "", THandOverResult::NotListening, 0, 0, true, InstanceAlreadyRunningMessage()},
+        {"the first instance ends meanwhile", file, THandOverResult::NotListening, 3, 3, false, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        qmk::test::TempDir folder;
+        const ScopedRuntimeFolder runtime(folder.path());
+        FirstInstance first(DefaultInstanceLockFile());
+        ASSERT_TRUE(first.Acquired());
+        int attempts = 0;
+        int pauses = 0;
+        std::vector<std::string> shown;
+        const bool stop = IsApplicationAlreadyRunning(
+            [&shown](const std::string& text) { shown.push_back(text); }, test.File,
+            [&](const std::string& name) {
+                EXPECT_EQ(name, test.File);
+                ++attempts;
+                return test.Answer;
+            },
+            [&] {
+                if (++pauses == test.EndFirstAtPause) {
+                    first.Crash();
+                }
+            });
+        EXPECT_EQ(stop, test.Stop);
+        EXPECT_EQ(attempts, test.Attempts);
+        EXPECT_EQ(shown, test.Message.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{test.Message});
+        if (!test.Stop) {
+            // This process holds the lock now.
+            EXPECT_EQ(AcquireInstanceLock(DefaultInstanceLockFile()),
+                      TInstanceLockResult::AlreadyRunning);
+        }
+    }
+}
+
+namespace {
+
+// A socket file as a program that crashed leaves it: bound once, nobody listening.
+void LeaveStaleSocket(const std::filesystem::path& file) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(file.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, file.c_str());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+} // namespace
+
+// Nobody listening (no socket file, or one left by a crash) is told apart from a program that
+// listens and does not take the file: only the first is worth waiting for.
+TEST(SingleInstanceGuard, AHandOverTellsNobodyListeningFromARefusal) {
+    qmk::test::TempDir folder;
+    const std::filesystem::path missing = folder / "missing.socket";
+    const std::filesystem::path stale = folder / "stale.socket";
+    LeaveStaleSocket(stale);
+    ASSERT_TRUE(std::filesystem::is_socket(stale));
+    // A program that listens and hangs up on every start.
+    const std::filesystem::path silent = folder / "silent.socket";
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(QString::fromStdString(silent.string())));
+    QObject::connect(&server, &QLocalServer::newConnection, [&server] {
+        while (QLocalSocket* connection = server.nextPendingConnection()) {
+            connection->abort();
+            connection->deleteLater();
+        }
+    });
+    const std::pair<std::filesystem::path, THandOverResult> cases[] = {
+        {missing, THandOverResult::NotListening},
+        {stale, THandOverResult::NotListening},
+        {silent, THandOverResult::Failed},
+    };
+    for (const auto& [socket, expected] : cases) {
+        SCOPED_TRACE(socket.filename().string());
+        std::atomic<bool> done = false;
+        THandOverResult result = THandOverResult::Taken;
+        std::thread secondStart([&, socket = socket] {
+            result = TryHandFileToRunningInstance(socket, QStringLiteral("/data/line.qmkp"), 5000);
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));
+        secondStart.join();
+        EXPECT_EQ(result, expected);
+    }
+}
+
+// The first start takes the lock before it listens: a second start with a file in between finds
+// nobody listening, tries again until the first listens, and hands its file over.
+TEST(SingleInstanceGuard, AStartBeforeTheFirstListensWaitsAndHandsItsFileOver) {
+    qmk::test::TempDir folder;
+    const ScopedRuntimeFolder runtime(folder.path());
+    FirstInstance first(DefaultInstanceLockFile());
+    ASSERT_TRUE(first.Acquired());
+    const std::filesystem::path socket = InstanceSocketFile(DefaultInstanceLockFile());
+    const std::string file = (folder / "line.qmkp").string();
+
+    // The first listens once the second has found nobody there twice (and a socket file left
+    // by a crash the second time).
+    std::mutex mutex;
+    std::condition_variable changed;
+    int pauses = 0;
+    bool listening = false;
+    bool ended = false;
+    std::vector<THandOverResult> attempts;
+    std::vector<std::string> shown;
+    bool stop = false;
+    std::thread secondStart([&] {
+        stop = IsApplicationAlreadyRunning(
+            [&shown](const std::string& text) { shown.push_back(text); }, file,
+            [&](const std::string& name) {
+                attempts.push_back(
+                    TryHandFileToRunningInstance(socket, QString::fromStdString(name)));
+                return attempts.back();
+            },
+            [&] {
+                std::unique_lock lock(mutex);
+                if (++pauses == 1) {
+                    LeaveStaleSocket(socket);
+                }
+                changed.notify_all();
+                changed.wait_for(lock, std::chrono::seconds(60),
+                                 [&] { return pauses < 2 || listening; });
+            });
+        const std::lock_guard lock(mutex);
+        ended = true;
+        changed.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return pauses >= 2 || ended; });
+    }
+    QStringList received;
+    const TInstanceFileReceiver receiver(socket,
+                                         [&received](const QString& name) { received << name; });
+    EXPECT_TRUE(receiver.IsListening());
+    {
+        const std::lock_guard lock(mutex);
+        listening = true;
+        changed.notify_all();
+    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return received == QStringList{QString::fromStdString(file)}; }, 20000))
+        << received.join(QStringLiteral(", ")).toStdString();
+    secondStart.join();
+    EXPECT_TRUE(stop);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(attempts, (std::vector<THandOverResult>{THandOverResult::NotListening,
+                                                      THandOverResult::NotListening,
+                                                      THandOverResult::Taken}));
 }

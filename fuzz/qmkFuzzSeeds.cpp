@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -32,6 +33,7 @@
 #include "model/qmkClassPump.h"
 #include "model/qmkClassQuadraticCurves.h"
 #include "platform/qmkAnsiTextFile.h"
+#include "platform/qmkFileSetChange.h"
 
 namespace fs = std::filesystem;
 
@@ -423,6 +425,48 @@ void FittingAndPipeSeeds(const fs::path& source) {
               "~|~0.245694614\r\n");
 }
 
+// The journal a change of several files leaves when a kill stops it after the journal was
+// written, as the change's own writer wrote it, with its id made the one the target's folder
+// holds (0123abcd): a write and a removal, and a change of one write.
+void JournalSeeds(const fs::path& scratch) {
+    const auto journalOf =
+        [&scratch](const std::function<void(qmk::platform::TFileSetChange&)>& steps) {
+            const fs::path folder = scratch / "journal";
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            qmk::platform::TFileSetChange change(folder);
+            steps(change);
+            {
+                qmk::platform::ScopedFileSetChangeKill kill(
+                    qmk::platform::FileSetChangeStep::ApplyStep);
+                try {
+                    change.Commit();
+                } catch (const qmk::platform::TSimulatedKill&) {
+                }
+            }
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                const std::string name = entry.path().filename().string();
+                if (name.starts_with(".qmk-change-") && name.ends_with(".journal")) {
+                    const std::string id = name.substr(12, 8);
+                    std::string text = ReadFile(entry.path(), 1 << 20);
+                    for (std::size_t at; (at = text.find(id)) != std::string::npos;) {
+                        text.replace(at, id.size(), "0123abcd");
+                    }
+                    return text;
+                }
+            }
+            throw std::runtime_error("the change left no journal");
+        };
+    WriteSeed("file_set_journal", "write-and-remove",
+              journalOf([](qmk::platform::TFileSetChange& change) {
+                  change.Write("a.txt", "A2");
+                  change.Remove("b.txt");
+              }));
+    WriteSeed("file_set_journal", "one-write", journalOf([](qmk::platform::TFileSetChange& change) {
+                  change.Write("a.txt", "A2");
+              }));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -441,6 +485,7 @@ int main(int argc, char** argv) {
         TextSeeds(source);
         FittingAndPipeSeeds(source);
         DataPathSeeds();
+        JournalSeeds(scratch);
         fs::remove_all(scratch);
     } catch (const std::exception& error) {
         // A shipped file or a writer the seeds cannot be made from: said, not a crash.

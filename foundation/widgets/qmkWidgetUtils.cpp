@@ -227,7 +227,8 @@ QMargins WindowFrameMargins(const QWidget* Window) {
 }
 
 QRect WindowFrameRect(const QWidget* Window) {
-    return Window == nullptr ? QRect() : Window->geometry().marginsAdded(WindowFrameMargins(Window));
+    return Window == nullptr ? QRect()
+                             : Window->geometry().marginsAdded(WindowFrameMargins(Window));
 }
 
 void SimulateWindowFrame(std::optional<QMargins> Frame) {
@@ -249,8 +250,7 @@ void MoveFrameTo(QWidget* Window, QPoint FrameTopLeft) {
     // A window not made yet takes move()'s place as its frame's. One made but not framed yet
     // takes it as its client area's, and the window manager would hang the frame above it:
     // the window system is asked for the frame's place.
-    if (Window->testAttribute(Qt::WA_WState_Created) && frame.isNull() &&
-        IsFramedWindow(Window)) {
+    if (Window->testAttribute(Qt::WA_WState_Created) && frame.isNull() && IsFramedWindow(Window)) {
         if (QWindow* handle = Window->windowHandle()) {
             handle->setFramePosition(FrameTopLeft);
         }
@@ -289,7 +289,8 @@ void KeepFormOnScreen(QWidget* Form, const QScreen* Screen, const QWidget* Decor
         Form->setMinimumSize(Form->minimumSize().boundedTo(room));
         Form->resize(Form->size().boundedTo(room));
     }
-    const QRect placed = FitFrameIntoArea(QRect(outer.topLeft(), Form->size().grownBy(frame)), area);
+    const QRect placed =
+        FitFrameIntoArea(QRect(outer.topLeft(), Form->size().grownBy(frame)), area);
     if (placed.topLeft() != outer.topLeft()) {
         MoveFrameTo(Form, placed.topLeft());
     }

@@ -1,10 +1,11 @@
 // Where the windows open: every window the program places itself lies inside the available area
 // of the screen the main window is on, whatever the layout and wherever the main window stands,
 // its frame with the title bar included; a window larger than its screen is shrunk into it.
-// The screens are a laptop's 1366x768 and, to its right, a desktop's 1920x1080, with two small
-// ones (1024x600, and 400x900 upright) for the windows that do not fit; this program's own
-// main() gives them to the offscreen platform. The offscreen platform draws no title bar: a
-// window manager's frame is simulated.
+// The screens are qmkPlacementScreens.h's: a laptop's, a desktop's and two small ones; this
+// program's own main() gives them to the offscreen platform. The offscreen platform draws no
+// title bar: a window manager's frame is simulated.
+#include "qmkPlacementScreens.h"
+
 #include "platform/qt/qmkQtFonts.h"
 #include "platform/qt/qmkQtStyle.h"
 #include "support/qmkTestSupport.h"
@@ -38,10 +39,11 @@
 
 namespace {
 
-const QRect Laptop(0, 0, 1366, 768);
-const QRect Desktop(1366, 0, 1920, 1080);
-const QRect Small(0, 768, 1024, 600);
-const QRect Upright(3286, 0, 400, 900);
+using qmk::test::Desktop;
+using qmk::test::Laptop;
+using qmk::test::Small;
+using qmk::test::Upright;
+
 // A window manager's frame around a window: the title bar on top. (Its borders are wider than
 // the 2 pixels the offscreen platform keeps a window from the desktop's edge by.)
 const QMargins WindowManagerFrame(4, 24, 4, 4);
@@ -95,9 +97,8 @@ protected:
         }
         QApplication::processEvents();
         const QRect frame = WindowFrameRect(&Main());
-        MoveFrameTo(&Main(),
-                    QPoint(RightEdge ? Screen.right() + 1 - frame.width() : Screen.left(),
-                           Screen.top()));
+        MoveFrameTo(&Main(), QPoint(RightEdge ? Screen.right() + 1 - frame.width() : Screen.left(),
+                                    Screen.top()));
         QApplication::processEvents();
         ASSERT_EQ(Main().screen()->geometry(), Screen);
     }

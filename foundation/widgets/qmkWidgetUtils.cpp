@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -184,35 +185,94 @@ bool IsFocusEntry(const QEvent* Event) {
 
 namespace {
 
-// The frame a window has around its client area (its caption bar and borders).
-QMargins FrameMargins(const QWidget* Window) {
+std::optional<QMargins> SimulatedFrame;
+
+bool IsFramedWindow(const QWidget* Window) {
+    return Window->isWindow() && !Window->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+           Window->windowType() != Qt::Popup && Window->windowType() != Qt::ToolTip;
+}
+
+// Form's frame; for a framed window not shown yet, that of Decorated.
+QMargins ExpectedFrameMargins(const QWidget* Form, const QWidget* Decorated) {
+    QMargins frame = WindowFrameMargins(Form);
+    if (frame.isNull() && Decorated != nullptr && !Form->isVisible() && IsFramedWindow(Form)) {
+        frame = WindowFrameMargins(Decorated);
+    }
+    return frame;
+}
+
+// Where Window's frame stands, or, for a window not framed yet, where it was asked to stand
+// (pos(): a window's position is its frame's).
+QPoint CurrentFrameTopLeft(const QWidget* Window) {
+    if (SimulatedFrame.has_value()) {
+        const QMargins frame = WindowFrameMargins(Window);
+        return Window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+    }
+    return Window->pos();
+}
+
+} // namespace
+
+QMargins WindowFrameMargins(const QWidget* Window) {
+    if (Window == nullptr || !Window->isWindow()) {
+        return {};
+    }
+    if (SimulatedFrame.has_value()) {
+        return IsFramedWindow(Window) ? *SimulatedFrame : QMargins();
+    }
     const QRect frame = Window->frameGeometry();
     const QRect client = Window->geometry();
     return {client.left() - frame.left(), client.top() - frame.top(),
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-// Form's frame; for a decorated window not shown yet, that of Decorated.
-QMargins ExpectedFrameMargins(const QWidget* Form, const QWidget* Decorated) {
-    QMargins frame = FrameMargins(Form);
-    if (frame.isNull() && Decorated != nullptr && !Form->isVisible() &&
-        !Form->windowFlags().testFlag(Qt::FramelessWindowHint)) {
-        frame = FrameMargins(Decorated);
-    }
-    return frame;
+QRect WindowFrameRect(const QWidget* Window) {
+    return Window == nullptr ? QRect()
+                             : Window->geometry().marginsAdded(WindowFrameMargins(Window));
 }
 
-} // namespace
+void SimulateWindowFrame(std::optional<QMargins> Frame) {
+    SimulatedFrame = Frame;
+}
+
+void MoveFrameTo(QWidget* Window, QPoint FrameTopLeft) {
+    if (Window == nullptr) {
+        return;
+    }
+    const QMargins frame = WindowFrameMargins(Window);
+    if (SimulatedFrame.has_value()) {
+        // The platform's own frame is not the one simulated: the client area goes under it.
+        Window->setGeometry(
+            QRect(FrameTopLeft + QPoint(frame.left(), frame.top()), Window->size()));
+        return;
+    }
+    Window->move(FrameTopLeft);
+    // A window not made yet takes move()'s place as its frame's. One made but not framed yet
+    // takes it as its client area's, and the window manager would hang the frame above it:
+    // the window system is asked for the frame's place.
+    if (Window->testAttribute(Qt::WA_WState_Created) && frame.isNull() && IsFramedWindow(Window)) {
+        if (QWindow* handle = Window->windowHandle()) {
+            handle->setFramePosition(FrameTopLeft);
+        }
+    }
+}
+
+QRect FitFrameIntoArea(const QRect& Frame, const QRect& Area) {
+    const QSize size = Frame.size().boundedTo(Area.size());
+    const int left = std::clamp(Frame.left(), Area.left(), Area.right() + 1 - size.width());
+    const int top = std::clamp(Frame.top(), Area.top(), Area.bottom() + 1 - size.height());
+    return {QPoint(left, top), size};
+}
 
 void CentreFormOnMainForm(const QWidget* MainForm, QWidget* Form) {
     if (MainForm == nullptr || Form == nullptr) {
         return;
     }
-    const QRect main = MainForm->frameGeometry();
+    const QRect main = WindowFrameRect(MainForm);
     const QSize size = Form->size().grownBy(ExpectedFrameMargins(Form, MainForm));
     const int left = qRound(main.x() + main.width() / 2.0) - qRound(size.width() / 2.0);
     const int top = qRound(main.y() + main.height() / 2.0) - qRound(size.height() / 2.0);
-    Form->move(left, top);
+    MoveFrameTo(Form, QPoint(left, top));
     KeepFormOnScreen(Form, MainForm->screen(), MainForm);
 }
 
@@ -222,19 +282,18 @@ void KeepFormOnScreen(QWidget* Form, const QScreen* Screen, const QWidget* Decor
     }
     const QRect area = Screen->availableGeometry();
     const QMargins frame = ExpectedFrameMargins(Form, Decorated);
-    const QSize room = area.size().shrunkBy(frame);
-    if (Form->width() > room.width() || Form->height() > room.height()) {
-        const QSize fitted = Form->size().boundedTo(room);
-        Form->setMinimumSize(Form->minimumSize().boundedTo(fitted));
-        Form->resize(fitted);
+    const QRect outer(CurrentFrameTopLeft(Form), Form->size().grownBy(frame));
+    const QRect fitted = FitFrameIntoArea(outer, area);
+    if (fitted.size() != outer.size()) {
+        const QSize room = fitted.size().shrunkBy(frame);
+        Form->setMinimumSize(Form->minimumSize().boundedTo(room));
+        Form->resize(Form->size().boundedTo(room));
     }
-    // A window's position is its frame's.
-    const QSize outer = Form->size().grownBy(frame);
-    const int left =
-        std::clamp(Form->x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int top =
-        std::clamp(Form->y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    Form->move(left, top);
+    const QRect placed =
+        FitFrameIntoArea(QRect(outer.topLeft(), Form->size().grownBy(frame)), area);
+    if (placed.topLeft() != outer.topLeft()) {
+        MoveFrameTo(Form, placed.topLeft());
+    }
 }
 
 void StyleStringGrid(QTableView* Grid, int HeaderHeight, bool KeepVerticalScrollBar) {

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <QColor>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -56,6 +58,25 @@ void SetOnMouseDownRecursively(QWidget* Control, std::function<void(QWidget* Sen
 // from the control's own popup list that closed, or with its window made active again. A list
 // that opens itself when the user enters it opens on the first only.
 bool IsFocusEntry(const QEvent* Event);
+
+// The frame a window has around its client area (caption bar and borders): what the window
+// system reports, none for a frameless window, a child, or a window the window system has not
+// framed yet (under X11 a window gets its frame from the window manager once it is mapped).
+QMargins WindowFrameMargins(const QWidget* Window);
+// The rectangle Window's frame takes: its client area grown by its frame.
+QRect WindowFrameRect(const QWidget* Window);
+// Tests: the frame a window manager would draw around every framed top-level window, taken as
+// the windows' frame by WindowFrameMargins and the placement below (the offscreen platform
+// draws a thin one of its own). nullopt returns to each window's own.
+void SimulateWindowFrame(std::optional<QMargins> Frame);
+// Puts the top-left corner of Window's frame at FrameTopLeft. A window the window system has
+// not framed yet gets that place asked for as its frame's, so that the frame the window manager
+// adds goes there and the client area under it (not the client area there with the frame
+// above it, past the screen's top).
+void MoveFrameTo(QWidget* Window, QPoint FrameTopLeft);
+// The rectangle a frame at Frame takes once kept inside Area: no larger than Area in either
+// direction, and moved in past any edge it crossed.
+QRect FitFrameIntoArea(const QRect& Frame, const QRect& Area);
 
 // Places Form so that its centre is the centre of MainForm (half sizes rounded), then keeps it
 // on MainForm's screen (KeepFormOnScreen): a window centred on a narrow main window near an edge

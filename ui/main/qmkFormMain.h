@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -87,6 +89,11 @@ public:
     // Client size: the size of the central widget (the menu bar lies outside it).
     QSize ClientSize() const;
     void SetClientSize(int Width, int Height);
+    // Keeps the whole window, its frame and title bar included, inside the available area of
+    // its screen: shrunk where larger than the area, moved in past any edge it crosses. Until
+    // the window system has framed the window, the place its creation asked for stands for the
+    // frame's, and is asked for again.
+    void KeepWindowOnScreen();
 
     // ---- Columns and tabs (qmkFormMainLayout.cpp) ----
 
@@ -674,6 +681,7 @@ private:
     void SizeWindowAtCreation();
     void RecordInputRowHeights();
     void SizeWindowAtFirstShow();
+    void WatchFirstExposure();
     void QueueDataLoadMessages();
     void LoadAutoSavedCalculations();
     void LoadCommandLineCalculation();
@@ -690,6 +698,11 @@ private:
     bool KeepUnreadableAutoSave(TEnumCalculations Kind);
 
     std::array<std::unique_ptr<TCalculation>, TEnumCalculationsCount> calculations_;
+    // Where the creation placed the frame's top-left corner, until the window is framed; none
+    // when the window system places the window.
+    std::optional<QPoint> requestedFramePosition_;
+    // The window has been shown on the screen once: its frame is known.
+    bool windowFramed_ = false;
     std::unique_ptr<TLanguage> language_;
     QStringList commandLineArguments_;
     TQmkTimer* timerShowMessageDialogAfterLaunch_ = nullptr;

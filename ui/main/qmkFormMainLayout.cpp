@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <cmath>
 #include <vector>
@@ -168,7 +169,14 @@ void TFormMain::PlaceColumnLayouts() {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == layoutColumns_ && event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        // Framed by now (a window manager frames a window before it maps it): the whole frame
+        // is checked before anything else can resize the window.
+        windowHandle()->removeEventFilter(this);
+        windowFramed_ = true;
+        KeepWindowOnScreen();
+    } else if (watched == layoutColumns_ && event->type() == QEvent::Resize) {
         PlaceColumnLayouts();
     } else if (event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -240,6 +248,7 @@ void TFormMain::ShowTabsArrangement() {
     // Where the platform resizes at once, the column pass of that resize saved the tab width.
     gSavedClientWidth = columnsWidth;
     SetLayoutArrangement(LayoutTabArrangement);
+    KeepWindowOnScreen();
 }
 
 void TFormMain::ShowColumnsArrangement() {
@@ -268,6 +277,7 @@ void TFormMain::ShowColumnsArrangement() {
                           : CalculationFindPressure,
                       true, true);
     ArrangeColumns(false);
+    KeepWindowOnScreen();
 }
 
 void TFormMain::PositionCalculationLayouts() {

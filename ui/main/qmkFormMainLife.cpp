@@ -12,6 +12,7 @@
 #include "foundation/widgets/qmkComboBoxUtils.h"
 #include "foundation/widgets/qmkEditUtils.h"
 #include "foundation/widgets/qmkTimer.h"
+#include "foundation/widgets/qmkWidgetUtils.h"
 #include "model/qmkFittingDatabase.h"
 #include "model/qmkFluidDatabase.h"
 #include "model/qmkPipeDatabase.h"
@@ -31,6 +32,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -155,12 +157,38 @@ void TFormMain::SizeWindowAtCreation() {
                        qmk::ui::DesignClientHeight);
     SetClientSize(client.width(), client.height());
     if (tabs || columnCount == TEnumCalculationsCount) {
+        // The place of the window's top-left corner, which is its frame's: a top of 0 puts the
+        // title bar at the top of the screen, not the client area with the title bar above it.
         const double left = (screen.width() - client.width()) / 2.0;
         const double top = client.height() > 0.85 * screen.height()
                                ? 0.0
                                : (screen.height() - client.height()) / 2.0;
-        move(screen.x() + static_cast<int>(std::nearbyint(left)),
-             screen.y() + static_cast<int>(std::nearbyint(top)));
+        requestedFramePosition_ = QPoint(screen.x() + static_cast<int>(std::nearbyint(left)),
+                                         screen.y() + static_cast<int>(std::nearbyint(top)));
+    }
+    KeepWindowOnScreen();
+}
+
+void TFormMain::KeepWindowOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = WindowFrameMargins(this);
+    // Before the window is framed its place is the one asked for, if any; a window the window
+    // system places is only sized until then.
+    const bool asking = !windowFramed_ && requestedFramePosition_.has_value();
+    const QPoint topLeft = asking ? *requestedFramePosition_ : WindowFrameRect(this).topLeft();
+    const QRect fitted = FitFrameIntoArea(QRect(topLeft, size().grownBy(frame)), area);
+    const QSize room = fitted.size().shrunkBy(frame);
+    if (width() > room.width() || height() > room.height()) {
+        setMinimumSize(minimumSize().boundedTo(room));
+        resize(size().boundedTo(room));
+    }
+    const QPoint placed = FitFrameIntoArea(QRect(topLeft, size().grownBy(frame)), area).topLeft();
+    if (asking || (windowFramed_ && placed != topLeft)) {
+        MoveFrameTo(this, placed);
     }
 }
 
@@ -182,6 +210,7 @@ void TFormMain::FormShow() {
         return;
     }
     InitialiseMainFormAsNeeded();
+    WatchFirstExposure();
     LoadAutoSavedCalculations();
     LoadCommandLineCalculation();
     try {
@@ -196,6 +225,15 @@ void TFormMain::FormShow() {
     GoToCalculation(Settings->ActiveCalculation, true);
     ShowEditStartsWhenUnfocused(this); // the edits the first show made, too
     StartAfterLaunchMessagesTimerAsNeeded();
+    // The sizes of the first show are final: the window on the screen with them, in the place
+    // asked for before the window system frames it (the resizes made it the client area's).
+    KeepWindowOnScreen();
+}
+
+void TFormMain::WatchFirstExposure() {
+    if (QWindow* handle = windowHandle()) {
+        handle->installEventFilter(this);
+    }
 }
 
 void TFormMain::InitialiseMainFormAsNeeded() {

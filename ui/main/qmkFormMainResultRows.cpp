@@ -426,9 +426,14 @@ TResultLine BuildLine(QWidget* Parent, QHBoxLayout* Line, const TPanelNames& Nam
     const TEnumCalculations Kind = Name.Kind();
     TResultLine line;
     const QString titleText = Spec.TitleText != nullptr ? Tr(Spec.TitleText) : QString();
+    const bool hasUnits = Spec.UnitsBox[Kind] != nullptr || Spec.Units[Kind] != nullptr;
     if (Spec.Title[Kind] != nullptr) {
         line.Title = NewLabel(Parent, Name(Spec.Title), titleText);
-        line.Title->setMinimumWidth(ResultTitleWidth);
+        // A number stands in the value column; a text without a unit (a model's or a fluid's
+        // name) may take the room a short title leaves, its right edge where the numbers' is.
+        if (hasUnits) {
+            line.Title->setMinimumWidth(ResultTitleWidth);
+        }
         Line->addWidget(line.Title);
     }
     if (Spec.Value[Kind] != nullptr) {

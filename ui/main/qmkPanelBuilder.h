@@ -162,8 +162,8 @@ const TPanelKindRecord& PanelKind(TEnumCalculations Kind);
 // Fixed widths of the input grid's columns, so that every row's caption, value, unit and
 // button line up under each other.
 inline constexpr int CaptionColumnWidth = 118;
-inline constexpr int UnitColumnWidth = 78;
-inline constexpr int ButtonColumnWidth = 98;
+inline constexpr int UnitColumnWidth = 83;
+inline constexpr int ButtonColumnWidth = 96;
 inline constexpr int InputRowHeight = 30;
 // The row's side margins and the spacing between its columns, kept small: every pixel of a
 // 410-pixel panel that they leave goes to the edit.

@@ -23,14 +23,28 @@ struct TFittingGridColumn {
     int Width;
 };
 
+// The description column takes the longest description of the standard fittings whole, in the
+// grids and in the create strip's edit beside its clear button.
+inline constexpr int FittingDescriptionWidth = 390;
 // The fittings on the pipe: id, symbol, metric, imperial, description, position, K, quantity.
 inline constexpr TFittingGridColumn FittingsOnPipeColumns[] = {
-    {"", -1},         {"Symbol", 60},  {"Metric", 80}, {"Imperial", 80}, {"Description", 200},
-    {"Position", 70}, {"K Value", 90}, {"Qty", 70}};
-// The fitting database: id, symbol, metric, imperial, description, K.
+    {"", -1},
+    {"Symbol", 60},
+    {"Metric", 80},
+    {"Imperial", 80},
+    {"Description", FittingDescriptionWidth},
+    {"Position", 70},
+    {"K Value", 90},
+    {"Qty", 70}};
+// The fitting database: id, symbol, metric, imperial, description, K. The metric column holds
+// the create strip's size box, as wide as the filter's.
 inline constexpr TFittingGridColumn FittingDatabaseColumns[] = {
-    {"", -1},         {"Symbol", 60},       {"Metric", 80},
-    {"Imperial", 80}, {"Description", 270}, {"K Value", 100}};
+    {"", -1},
+    {"Symbol", 60},
+    {"Metric", 86},
+    {"Imperial", 80},
+    {"Description", FittingDescriptionWidth},
+    {"K Value", 100}};
 
 inline constexpr int FittingGridColumnId = 0;
 inline constexpr int FittingGridColumnSymbol = 1;

@@ -46,11 +46,12 @@ class TFormFluidManager : public QDialog {
 
 public:
     // The database grid's columns and their widths in pixels: wide enough for a whole value
-    // beside an edit's clear button, the longest names and the "Specific Heat Ratio" caption.
-    // The panel's captions, unit boxes and edits stand over the same columns.
+    // beside an edit's clear button (the density of mercury, 13533.600000, the widest), the
+    // longest names of the standard fluids and the "Specific Heat Ratio" caption. The panel's
+    // captions, unit boxes and edits stand over the same columns.
     static constexpr int ColumnCount = 8;
-    static constexpr std::array<int, ColumnCount> ColumnWidths = {200, 80,  112, 112,
-                                                                  112, 112, 136, 80};
+    static constexpr std::array<int, ColumnCount> ColumnWidths = {212, 80,  112, 112,
+                                                                  132, 112, 136, 80};
     // The pitch of a column: its width and the 2 pixels between columns.
     static constexpr int ColumnGap = 2;
     static constexpr int RowHeight = 22;

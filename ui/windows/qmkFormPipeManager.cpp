@@ -198,6 +198,9 @@ void TFormPipeManager::LayoutForMode() {
     } else {
         setFixedSize(DiametersModeWidth, DiametersModeHeight);
     }
+    // The mode's size, shrunk again on a screen too small for it.
+    KeepFormOnScreen(this, parentWidget() != nullptr ? parentWidget()->screen() : screen(),
+                     parentWidget());
 }
 
 void TFormPipeManager::SetTabOrderForMode() {

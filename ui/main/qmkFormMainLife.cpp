@@ -184,11 +184,7 @@ void TFormMain::FormShow() {
     InitialiseMainFormAsNeeded();
     LoadAutoSavedCalculations();
     LoadCommandLineCalculation();
-    try {
-        PopulateFormAllCalculations();
-    } catch (...) {
-        FormSettingsResetAllCalculationsCallback__ConfirmationDialogCallback(mrYes);
-    }
+    PopulateCalculationsAtStart();
     if (SplashScreen != nullptr && SplashScreen->isVisible()) {
         SplashScreen->TimerCloseForm().SetInterval(StartUpSplashRemaining_ms);
     }

@@ -70,6 +70,13 @@ protected:
         }
         return files;
     }
+    static std::string Names(const std::map<std::string, std::string>& Files) {
+        std::string names;
+        for (const auto& [name, text] : Files) {
+            names += name + " (" + std::to_string(text.size()) + " bytes) ";
+        }
+        return names;
+    }
     // The program's own air calculation: air of the gas database used on Find Pressure's panel,
     // a flow typed and calculated, as File > Save keeps it.
     void MakeAirCalculation(TCalculation& air) {
@@ -435,8 +442,8 @@ TEST_F(PhysicalLimits, AValueNoLineCanHaveIsNamedAtCalculateAndNeverSolved) {
         Dialogs().Answer(mrOk, std::string("The calculation cannot be made with these "
                                            "values.\r\r"));
         Calculate(CalculationFindPressure);
-        ASSERT_EQ(Dialogs().Texts().size(), 1u);
-        const std::string message = Dialogs().Texts().front();
+        EXPECT_EQ(Dialogs().Texts().size(), 1u);
+        const std::string message = Dialogs().Texts().empty() ? "" : Dialogs().Texts().front();
         EXPECT_NE(message.find(test.Field->Line), std::string::npos) << message;
         EXPECT_TRUE(message.ends_with("\r\rPlease verify the input values.")) << message;
         EXPECT_FALSE(loaded.IsResultsMode);
@@ -478,7 +485,8 @@ TEST_F(PhysicalLimits, AStartWithABadFileKeepsTheOtherCalculationsAndTheirSaves)
         EXPECT_TRUE(Dialogs().Texts().empty()) << Dialogs().Texts().front();
         EXPECT_EQ(Calc(CalculationFindFlow).Pipe.Length_m, 4321);
         EXPECT_EQ(Calc(CalculationFindLength).Pipe.InnerDiameter_m, 0.4321);
-        EXPECT_EQ(AutoSaveFiles(), saved);
+        const auto now = AutoSaveFiles();
+        EXPECT_TRUE(now == saved) << Names(now) << "instead of " << Names(saved);
         Main().OpenFileFromAnotherStart(QString::fromStdString(file.string()));
         EXPECT_TRUE(Dialogs().Texts().empty()) << Dialogs().Texts().front();
         Close();
@@ -489,6 +497,27 @@ TEST_F(PhysicalLimits, AStartWithABadFileKeepsTheOtherCalculationsAndTheirSaves)
         EXPECT_EQ(Calc(CalculationFindLength).Pipe.InnerDiameter_m, 0.4321);
         Close();
     }
+}
+
+// A standard gas flow typed on a line whose flowing temperature no line can have cannot be
+// converted: the message names the temperature and its limit, and the flow held stays.
+TEST_F(PhysicalLimits, AFlowTypedOnALineNoFlowCanBeConvertedOnNamesTheValue) {
+    TCalculation air(CalculationFindPressure);
+    MakeAirCalculation(air);
+    ASSERT_EQ(air.FlowRateType, GasFlow);
+    TCalculation c(CalculationFindPressure);
+    c.Copy(air);
+    FlowingTemperature.Set(c, 0);
+    const std::filesystem::path file = folder / "cold.qmkp";
+    c.SaveToFile(file.string());
+    StartWith(file);
+    const double flow = Calc(CalculationFindPressure).Flow_SCMH;
+    Dialogs().Answer(mrOk, std::string("The calculation cannot be made with these values.\r\r") +
+                               FlowingTemperature.Line);
+    TypeInto(Main().InputEdit(CalculationFindPressure, AttributeFlow), QStringLiteral("250"));
+    EXPECT_EQ(Dialogs().PendingAnswers(), 0u);
+    EXPECT_EQ(Dialogs().Texts().size(), 1u);
+    EXPECT_EQ(Calc(CalculationFindPressure).Flow_SCMH, flow);
 }
 
 // The options window is where an atmospheric pressure is mended: one that is no number (from a

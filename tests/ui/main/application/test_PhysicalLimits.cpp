@@ -194,14 +194,21 @@ TEST_F(PhysicalLimits, EachWindowRefusesWhatNoFluidOrLineCanHave) {
     });
     EXPECT_TRUE(c.Fluid.IsEqual(before));
 
-    // The gas data calculator: no gas at absolute zero; nothing is calculated.
-    Dialogs().Answer(mrOk, "Cannot calculate gas data for the given temperature and pressure "
-                           "condition.\r\rThe temperature must be above absolute zero (0 "
-                           "\xC2\xB0K) and less than or equal to 10000 \xC2\xB0K.");
+    // The gas data calculator: no gas at absolute zero or above the highest pressure of a
+    // line; nothing is calculated.
+    const std::string cannot = "Cannot calculate gas data for the given temperature and pressure "
+                               "condition.\r\r";
+    Dialogs().Answer(mrOk, cannot + "The temperature must be above absolute zero (0 \xC2\xB0K) and "
+                                    "less than or equal to 10000 \xC2\xB0K.");
+    Dialogs().Answer(mrOk, cannot + "The pressure must be above absolute zero (-1.01325 bar.g) and "
+                                    "less than or equal to 9998.98675 bar.g.");
     ExpectModalWindow(QStringLiteral("Gas Data Calculator"), [&](QWidget* w) {
         Choose(w, "ComboBoxDesktopGasDataCalcTemperatureUnits", "\xC2\xB0K");
         Type(w, "EditDesktopGasDataCalcTemperatureValue", "0");
         Type(w, "EditDesktopGasDataCalcPressureValue", "1");
+        Click(w, "ButtonDesktopGasDataCalcCalculate");
+        Type(w, "EditDesktopGasDataCalcTemperatureValue", "293");
+        Type(w, "EditDesktopGasDataCalcPressureValue", "20000");
         Click(w, "ButtonDesktopGasDataCalcCalculate");
         EXPECT_FALSE(
             Child<QPushButton>(w, "ButtonDesktopGasDataCalcSaveAsCurrentFluid")->isEnabled());

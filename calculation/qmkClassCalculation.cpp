@@ -286,8 +286,13 @@ void TCalculation::ResetInvalidEnumerationsAndUnits() {
         ViscosityUnit = defaults.Viscosity;
     }
     if (!InUnitRange(ResultsPressureLossUnit, unt_m_hd_fluid, unt_in_Hg_A)) {
-        // A head of the fluid is no loss unit for a gas.
         ResultsPressureLossUnit = isGas ? defaults.GasPressureLoss : defaults.LiquidPressureLoss;
+    }
+    // A head of the fluid is no loss unit for a gas: the panel's gas lists do not hold it.
+    for (TUnit* loss : {&PressureLossUnit, &ResultsPressureLossUnit}) {
+        if (isGas && (*loss == unt_m_hd_fluid || *loss == unt_ft_hd_fluid)) {
+            *loss = IsMetricUnit(*loss) ? unt_Bar_A : unt_Psi_A;
+        }
     }
     if (!InUnitRange(ResultsFlowUnit, unt_m3_sec, isGas ? unt_inch3_hour : unt_Barrels_Oil_day)) {
         ResultsFlowUnit = defaults.VolumeFlow;

@@ -334,11 +334,21 @@ public:
     // PressureLoss_bar_a does not exceed the loss of lifting the fluid.
     void CheckPressureLossIsSufficientForElevationRise(bool& PressureLossIsSufficient,
                                                        std::string& MsgString) const;
-    // False, with a message, for a gas with the custom Z model whose Z is not above 0: every
-    // gas equation divides by Z.
+    // False, with a message naming each value and its limit (foundation/qmkInputValidation's
+    // table), when the calculation holds a value that no line can have: a temperature, a
+    // pressure, a density or viscosity of its fluid, a pipeline efficiency or drag factor, a
+    // custom Z or an atmospheric pressure outside its physical limit, whatever file it came
+    // from. The main window runs it before anything else of a calculate, and fills a panel
+    // without telling what such a calculation cannot show. The flowing temperature (Temperature_k,
+    // which only the flows at the start of the pipe are converted with) is left out on request:
+    // the solve does not take it.
+    void CheckPhysicalLimits(bool& IsValid, std::string& MsgString,
+                             bool IncludeFlowingTemperature = true) const;
+    // False, with a message that names the limit, for a gas with the custom Z model whose Z is
+    // outside its limit: every gas equation divides by Z.
     void CheckZCompressibilityFactorIsValid(bool& IsValid, std::string& MsgString) const;
-    // False, with a message, for a gas whose pressure is above 1,000 bar g, where its equations
-    // give states no pipe holds. CalcResults runs it before the solve.
+    // False, with a message, for a gas whose pressure is above its limit (1,000 bar g), where
+    // its equations give states no pipe holds. CalcResults runs it before the solve.
     void CheckGasPressureIsWithinLimit(bool& IsValid, std::string& MsgString) const;
     // False, with a message, when a velocity the solve found (the pipe's, a gas's at entry) is
     // not a number or above 5,000 m/s, beyond the speed of sound of any fluid: no flow in a pipe
@@ -346,8 +356,9 @@ public:
     void CheckResultVelocityIsPossible(bool& IsValid, std::string& MsgString) const;
     // False, with a message naming every fault, for inputs no solve can take, which a loaded
     // file may hold though the panels refuse them: a value that is not a finite number, an
-    // internal diameter (unless it is the unknown) or length (likewise) of 0 or less, a negative
-    // roughness, fitting K value or fitting quantity, a fluid density or viscosity of 0 or less.
+    // internal diameter (unless it is the unknown) or length (likewise) of 0 or less or beyond
+    // any line's, a negative roughness, fitting K value or fitting quantity, and every value of
+    // CheckPhysicalLimits but the custom Z and the gas pressure, which have checks of their own.
     // CalcResults runs it first.
     void CheckInputsCanBeSolved(bool& IsValid, std::string& MsgString) const;
     // Whether every fitting on the pipe fits its nominal size (any fitting without a size makes

@@ -3,8 +3,10 @@
 #include "calculation/qmkClassCalculation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "calculation/qmkSolverLimits.h"
 
@@ -14,6 +16,7 @@
 #include "foundation/qmkUnitLists.h"
 #include "model/qmkCalculations.h"
 #include "model/qmkClassPipeNominalSizeSet.h"
+#include "platform/qmkLocale.h"
 #include "platform/qmkUnicode.h"
 
 namespace {
@@ -132,6 +135,76 @@ std::string LiquidVelocityMessage() {
            Sentence("Please check the given results do not exceed speed of sound for your liquid");
 }
 
+// One value of a calculation that a physical limit bounds, with the field that names it and the
+// unit its bounds are shown in.
+struct TLimitedValue {
+    TPhysicalLimit Limit;
+    const char* Field;
+    double Value;
+    std::optional<TUnit> Unit;
+    double Atmosphere_bar_a; // for the bounds of a gauge pressure
+};
+
+// The values of the calculation that a physical limit bounds, as far as they matter to it. The
+// flowing temperature is no input of the solve, which takes the fluid's: it gives the flows at
+// the start of the pipe that the panel shows, and comes only when asked for.
+std::vector<TLimitedValue> LimitedValues(const TCalculation& c, bool FlowingTemperature) {
+    const bool gas = c.Fluid.GetFluidType() == FluidTypeGas;
+    const double atmosphere = c.AtmosphericPressure_bar_a;
+    std::vector<TLimitedValue> values = {
+        {LimitAtmosphericPressure_bar_a, "The atmospheric pressure", atmosphere,
+         c.AtmosphericPressureUnit, atmosphere},
+    };
+    if (FlowingTemperature) {
+        values.push_back({LimitTemperature_K, "The flowing temperature", c.Temperature_k,
+                          c.TemperatureUnit, atmosphere});
+    }
+    values.insert(values.end(),
+                  {
+                      {LimitAbsolutePressure_bar_a, "The pressure at the start of the pipe",
+                       c.Pressure_bar_g + atmosphere, c.PressureUnit, atmosphere},
+                      // A fluid's state is referred to the standard atmosphere.
+                      {LimitTemperature_K, "The temperature of the fluid", c.Fluid.degrees_K,
+                       c.TemperatureUnit, StandardAtmosphere_bar_a},
+                      {LimitAbsolutePressure_bar_a, "The pressure of the fluid",
+                       c.Fluid.pressure_bar_g + StandardAtmosphere_bar_a, unt_Bar_G,
+                       StandardAtmosphere_bar_a},
+                      {LimitDensity_kgs_m3, "The density of the fluid", c.Fluid.density_kgs_m3,
+                       c.DensityUnit, atmosphere},
+                      {LimitViscosity_cP, "The viscosity of the fluid", c.Fluid.centipoise,
+                       std::nullopt, atmosphere},
+                  });
+    if (gas && c.GasMethodOfCalculation >= AGAIsothermalFlowEquation) {
+        values.push_back({LimitPipelineEfficiency,
+                          c.GasMethodOfCalculation == AGAIsothermalFlowEquation
+                              ? "The drag factor"
+                              : "The pipeline efficiency",
+                          c.PipelineEfficiency, std::nullopt, atmosphere});
+    }
+    if (gas && c.ZCompressibilityModel == CustomZModel) {
+        values.push_back({LimitZCompressibilityFactor, "The Z compressibility factor",
+                          c.ZCompressibilityFactor, std::nullopt, atmosphere});
+    }
+    if (gas) {
+        values.push_back({LimitGasPressure_bar_g, "The gas pressure", c.Pressure_bar_g,
+                          c.PressureUnit, atmosphere});
+    }
+    return values;
+}
+
+// The sentence of a value outside its limit, with its full stop.
+std::string LimitLine(const TLimitedValue& Value) {
+    return PhysicalLimitSentence(Value.Limit, Translate(Value.Field), Value.Unit,
+                                 Value.Atmosphere_bar_a) +
+           ".";
+}
+
+// The message of the input checks for their lines, one per line.
+std::string CannotBeMadeMessage(const std::string& Lines) {
+    return Sentence("The calculation cannot be made with these values") + CRCR + Lines + CRCR +
+           Sentence("Please verify the input values");
+}
+
 } // namespace
 
 // ---- Before a solve --------------------------------------------------------------------------
@@ -171,6 +244,22 @@ void TCalculation::CheckPressureLossIsSufficientForElevationRise(bool& PressureL
                     GetDecimals(CalculationModeEdit, DecimalsPressureLoss), elevationLoss)) +
                 " " + symbol + "." + CRCR +
                 Sentence("Increase the pressure loss allowed or reduce the rise in elevation");
+}
+
+void TCalculation::CheckPhysicalLimits(bool& IsValid, std::string& MsgString,
+                                       bool IncludeFlowingTemperature) const {
+    IsValid = true;
+    MsgString.clear();
+    std::string lines;
+    for (const TLimitedValue& value : LimitedValues(*this, IncludeFlowingTemperature)) {
+        if (!IsWithinPhysicalLimit(value.Limit, value.Value)) {
+            lines += (lines.empty() ? "" : CR) + LimitLine(value);
+        }
+    }
+    if (!lines.empty()) {
+        IsValid = false;
+        MsgString = CannotBeMadeMessage(lines);
+    }
 }
 
 void TCalculation::CheckInputsCanBeSolved(bool& IsValid, std::string& MsgString) const {
@@ -224,52 +313,29 @@ void TCalculation::CheckInputsCanBeSolved(bool& IsValid, std::string& MsgString)
     if (CalculationName != CalculationFindPressure) {
         finite("Pressure Loss", PressureLoss_bar_a);
     }
-    finite("Pressure", Pressure_bar_g);
-    if (finite("Atmospheric Pressure", AtmosphericPressure_bar_a) &&
-        !(AtmosphericPressure_bar_a > 0)) {
-        fault(Sentence("The atmospheric pressure must be greater than zero"));
-    }
     if (finite("Elevation Change", ElevationChange_m)) {
         atMost("The elevation change", std::fabs(ElevationChange_m),
                qmk::solver::MaxElevationChange_m, "m");
     }
     // A value that no fluid or line can have, as a file or a fluid database may still hold one
-    // (the windows refuse them at entry): named with its limit in the unit the user sees.
-    const auto within = [&](TPhysicalLimit limit, double value, const char* field,
-                            std::optional<TUnit> unit, double atmosphere_bar_a) {
-        if (!IsWithinPhysicalLimit(limit, value)) {
-            fault(PhysicalLimitSentence(limit, Translate(field), unit, atmosphere_bar_a) + ".");
+    // (the windows refuse them at entry): named with its limit in the unit the user sees. The
+    // custom Z and the gas pressure have checks of their own, which say where to change them.
+    bool efficiencyLimited = false;
+    bool zLimited = false;
+    for (const TLimitedValue& value : LimitedValues(*this, false)) {
+        efficiencyLimited = efficiencyLimited || value.Limit == LimitPipelineEfficiency;
+        zLimited = zLimited || value.Limit == LimitZCompressibilityFactor;
+        if (value.Limit != LimitZCompressibilityFactor && value.Limit != LimitGasPressure_bar_g &&
+            !IsWithinPhysicalLimit(value.Limit, value.Value)) {
+            fault(LimitLine(value));
         }
-    };
-    if (finite("Pipeline Efficiency", PipelineEfficiency) && Fluid.GetFluidType() == FluidTypeGas &&
-        GasMethodOfCalculation >= AGAIsothermalFlowEquation) {
-        within(LimitPipelineEfficiency, PipelineEfficiency,
-               GasMethodOfCalculation == AGAIsothermalFlowEquation ? "The drag factor"
-                                                                   : "The pipeline efficiency",
-               std::nullopt, StandardAtmosphere_bar_a);
     }
-    finite("Z Compressibility Factor", ZCompressibilityFactor);
-    if (finite("Temperature", Fluid.degrees_K)) {
-        within(LimitTemperature_K, Fluid.degrees_K, "The temperature of the fluid", TemperatureUnit,
-               StandardAtmosphere_bar_a);
+    // The efficiency and Z of a line that does not use them need only be numbers.
+    if (!efficiencyLimited) {
+        finite("Pipeline Efficiency", PipelineEfficiency);
     }
-    if (finite("Pressure", Fluid.pressure_bar_g)) {
-        // A fluid's state is referred to the standard atmosphere.
-        within(LimitAbsolutePressure_bar_a, Fluid.pressure_bar_g + StandardAtmosphere_bar_a,
-               "The pressure of the fluid", unt_Bar_G, StandardAtmosphere_bar_a);
-    }
-    if (finite("Density", Fluid.density_kgs_m3)) {
-        if (!(Fluid.density_kgs_m3 > 0)) {
-            fault(Sentence("The density of the fluid must be greater than zero"));
-        }
-        atMost("The density of the fluid", Fluid.density_kgs_m3, qmk::solver::MaxDensity_kgs_m3,
-               "kg/m³");
-    }
-    if (finite("Viscosity", Fluid.centipoise)) {
-        if (!(Fluid.centipoise > 0)) {
-            fault(Sentence("The viscosity of the fluid must be greater than zero"));
-        }
-        atMost("The viscosity of the fluid", Fluid.centipoise, qmk::solver::MaxViscosity_cP, "cP");
+    if (!zLimited) {
+        finite("Z Compressibility Factor", ZCompressibilityFactor);
     }
     const TFittingSet& set = Pipe.FittingSet;
     for (int id = 1; id <= set.FittingCount(); ++id) {
@@ -287,21 +353,24 @@ void TCalculation::CheckInputsCanBeSolved(bool& IsValid, std::string& MsgString)
         return;
     }
     IsValid = false;
-    MsgString = Sentence("The calculation cannot be made with these values") + CRCR + lines + CRCR +
-                Sentence("Please verify the input values");
+    MsgString = CannotBeMadeMessage(lines);
 }
 
 void TCalculation::CheckZCompressibilityFactorIsValid(bool& IsValid, std::string& MsgString) const {
     IsValid = true;
     MsgString.clear();
     if (Fluid.GetFluidType() != FluidTypeGas || ZCompressibilityModel != CustomZModel ||
-        ZCompressibilityFactor > 0) {
+        IsWithinPhysicalLimit(LimitZCompressibilityFactor, ZCompressibilityFactor)) {
         return;
     }
     IsValid = false;
     MsgString = Translate("Cannot calculate with a Z Compressibility Factor of") + " " +
-                GetZCompressibilityFactorString(CalculationModeEdit) + "." + CRCR +
-                Sentence("The Z Compressibility Factor must be greater than zero") + CRCR +
+                ValueText(ZCompressibilityFactor,
+                          [this] { return GetZCompressibilityFactorString(CalculationModeEdit); }) +
+                "." + CRCR +
+                PhysicalLimitSentence(LimitZCompressibilityFactor,
+                                      Translate("The Z compressibility factor")) +
+                "." + CRCR +
                 Sentence("Please enter a valid Z Compressibility Factor in the gas calculation "
                          "options");
 }
@@ -506,31 +575,35 @@ void TCalculation::GetSonicConditionMaximumFlowString(std::string& Text) const {
 
 namespace {
 
-// Above this the gas equations give states that no pipe holds (air at 10^6 bar g would be
-// denser than lead).
-constexpr double MaxGasPressure_bar_g = 1000.0;
 // Above the speed of sound of every fluid (liquids below about 2,000 m/s, hydrogen hot below
 // about 2,500 m/s): no flow in a pipe reaches it.
 constexpr double MaxPossibleVelocity_ms = 5000.0;
 
+// A velocity as the message gives it: at most 6 significant digits, with the program's decimal
+// separator.
 std::string Number(double Value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.6g", Value);
-    return text;
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, Value, std::chars_format::general, 6);
+    std::string number(text, error == std::errc() ? end : text);
+    std::replace(number.begin(), number.end(), '.', qmk::platform::DecimalSeparator());
+    return number;
 }
 
 } // namespace
 
 void TCalculation::CheckGasPressureIsWithinLimit(bool& IsValid, std::string& MsgString) const {
     IsValid = true;
-    if (Fluid.GetFluidType() != FluidTypeGas || !(Pressure_bar_g > MaxGasPressure_bar_g)) {
+    if (Fluid.GetFluidType() != FluidTypeGas ||
+        IsWithinPhysicalLimit(LimitGasPressure_bar_g, Pressure_bar_g)) {
         return;
     }
     IsValid = false;
-    MsgString = Sentence("The calculation cannot be made with these values") + CRCR +
-                Translate("The gas pressure must not be above") + " " +
-                Number(MaxGasPressure_bar_g) + " bar g." + CRCR +
-                Sentence("Please verify the input values");
+    for (const TLimitedValue& value : LimitedValues(*this, false)) {
+        if (value.Limit == LimitGasPressure_bar_g) {
+            MsgString = CannotBeMadeMessage(LimitLine(value));
+        }
+    }
 }
 
 void TCalculation::CheckResultVelocityIsPossible(bool& IsValid, std::string& MsgString) const {

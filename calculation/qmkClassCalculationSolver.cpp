@@ -717,7 +717,14 @@ void TCalculation::SetCompressibilityAndDensityAtStartOfPipeAsNeeded(std::string
     ZSuccess = true;
     DensitySuccess = true;
     if (IsGas(*this)) {
-        SetCompressibilityAndDensityAtStartOfPipeForGas(MsgString, ZSuccess, DensitySuccess);
+        // A gas state that no line can have (from a file) gives no Z or density to replace
+        // anything with: Calculate names the value and its limit.
+        bool physical = true;
+        CheckPhysicalLimits(physical, MsgString, false);
+        MsgString.clear();
+        if (physical) {
+            SetCompressibilityAndDensityAtStartOfPipeForGas(MsgString, ZSuccess, DensitySuccess);
+        }
         return;
     }
     EntryDensity_kgs_m3 = Fluid.density_kgs_m3;

@@ -11,7 +11,7 @@ inline constexpr double MaxTrialFlow_m3s = 1.0e7;
 inline constexpr double MaxTrialDiameter_m = 1.0e4;
 inline constexpr double MaxTrialLength_m = 16094582.0;
 
-// The largest inputs a line can have.
+// The largest dimensions a line can have.
 // The widest conduits ever built (tunnels and penstocks) are some 15 m across: 100 m leaves a
 // wide margin and still refuses a diameter that is an entry error.
 inline constexpr double MaxInnerDiameter_m = 100.0;
@@ -21,11 +21,7 @@ inline constexpr double MaxLength_m = MaxTrialLength_m;
 // No point on the earth's surface lies 9 km above sea level, and no well reaches 13 km: a rise
 // or fall beyond 10 km is not a line but an entry error.
 inline constexpr double MaxElevationChange_m = 10000.0;
-// The most viscous fluids moved through pipes (bitumen, heavy tars, polymer melts) stay below
-// some 1e6 cP; 1e7 cP leaves a margin of ten.
-inline constexpr double MaxViscosity_cP = 1.0e7;
-// The densest element, osmium, has 22,590 kg/m³ and mercury 13,534 kg/m³: no fluid is denser
-// than 25,000 kg/m³.
-inline constexpr double MaxDensity_kgs_m3 = 25000.0;
+// The limits of the fluid's state, its density and viscosity among them, are the physical
+// limits of foundation/qmkInputValidation.h.
 
 } // namespace qmk::solver

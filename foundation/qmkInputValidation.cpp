@@ -88,47 +88,31 @@ char32_t LowerCase(char32_t c) {
     return c;
 }
 
-struct TPhysicalRange {
-    double Low;       // excluded, or with LowIncluded included
-    double High;      // included; infinity where there is none
-    bool LowIncluded; // both bounds then hold within RangeTolerance
-};
-
-constexpr double NoBound = std::numeric_limits<double>::infinity();
 // The atmospheric pressure's bounds, as the options window has always compared them.
 constexpr double RangeTolerance = 1e-10;
-// Absolute zero entered in another unit comes back from the conversion a few 1e-14 away (-273.15
-// degC is 2e-14 K): that close, a temperature or pressure is at absolute zero.
-constexpr double AbsoluteZeroTolerance = 1e-9;
+// A value this close to an excluded 0 is 0: absolute zero entered in another unit comes back
+// from the conversion a few 1e-14 away (-273.15 degC is 2e-14 K).
+constexpr double ZeroTolerance = 1e-9;
 
-TPhysicalRange RangeOf(TPhysicalLimit Limit) {
-    switch (Limit) {
-    case LimitTemperature_K:
-    case LimitAbsolutePressure_bar_a:
-        return {AbsoluteZeroTolerance, NoBound, false};
-    case LimitDensity_kgs_m3:
-    case LimitViscosity:
-        break;
-    case LimitPipelineEfficiency:
-        return {0, 1.0, false};
-    case LimitZCompressibilityFactor:
-        return {0, 1.9, false};
-    case LimitAtmosphericPressure_bar_a:
-        return {0.3, 1.2, true};
-    }
-    return {0, NoBound, false};
-}
-
-// A bound held in BaseUnit as the user reads it: in Unit (BaseUnit when none), at most 6
-// decimals without trailing zeros, then the unit's symbol.
+// A bound held in BaseUnit as the user reads it: in Unit (BaseUnit when none, or when the
+// conversion needs what the limit does not know), at most 6 decimals without trailing zeros,
+// then the unit's symbol.
 std::string BoundText(double Value, TUnit BaseUnit, std::optional<TUnit> Unit,
                       double AtmosphericPressure_bar_a) {
-    const TUnit unit = Unit.value_or(BaseUnit);
+    TUnit unit = Unit.value_or(BaseUnit);
     double shown = Value;
     if (unit != BaseUnit) {
-        shown = BaseUnit == unt_Bar_A
-                    ? ConvertPressure(unt_Bar_A, unit, Value, AtmosphericPressure_bar_a, 0)
-                    : ConvertValue(BaseUnit, unit, Value);
+        try {
+            const bool pressure = BaseUnit == unt_Bar_A || BaseUnit == unt_Bar_G;
+            shown = pressure ? ConvertPressure(BaseUnit, unit, Value, AtmosphericPressure_bar_a, 0)
+                             : ConvertValue(BaseUnit, unit, Value);
+        } catch (const std::exception&) {
+            shown = std::numeric_limits<double>::quiet_NaN();
+        }
+        if (!std::isfinite(shown)) {
+            unit = BaseUnit; // a head of fluid: no density here
+            shown = Value;
+        }
     }
     return RemoveTrailingZeros(FormatFixedDecimals(6, shown)) + " " + GetUnitSymbol(unit);
 }
@@ -136,38 +120,44 @@ std::string BoundText(double Value, TUnit BaseUnit, std::optional<TUnit> Unit,
 } // namespace
 
 bool IsWithinPhysicalLimit(TPhysicalLimit Limit, double Value) {
-    const TPhysicalRange range = RangeOf(Limit);
+    const TPhysicalRange range = PhysicalLimitRange(Limit);
     if (!std::isfinite(Value)) {
         return false;
     }
     if (range.LowIncluded) {
         return Value >= range.Low - RangeTolerance && Value <= range.High + RangeTolerance;
     }
-    return Value > range.Low && Value <= range.High;
+    const double low = range.Low == 0 ? ZeroTolerance : range.Low;
+    return Value > low && Value <= range.High;
 }
 
 std::string PhysicalLimitSentence(TPhysicalLimit Limit, const std::string& Field,
                                   std::optional<TUnit> Unit, double AtmosphericPressure_bar_a) {
-    const TPhysicalRange range = RangeOf(Limit);
+    const TPhysicalRange range = PhysicalLimitRange(Limit);
+    const auto bound = [&](double Value) {
+        return BoundText(Value, range.BaseUnit, Unit, AtmosphericPressure_bar_a);
+    };
     switch (Limit) {
     case LimitTemperature_K:
-        return Field + " " + Translate("must be above absolute zero") + " (" +
-               BoundText(0, unt_degrees_K, Unit, AtmosphericPressure_bar_a) + ")";
     case LimitAbsolutePressure_bar_a:
-        return Field + " " + Translate("must be above absolute zero") + " (" +
-               BoundText(0, unt_Bar_A, Unit, AtmosphericPressure_bar_a) + ")";
+        return Field + " " + Translate("must be above absolute zero") + " (" + bound(0) + ") " +
+               Translate("and less than or equal to") + " " + bound(range.High);
+    case LimitGasPressure_bar_g:
+        return Field + " " + Translate("must be less than or equal to") + " " + bound(range.High);
     case LimitDensity_kgs_m3:
-    case LimitViscosity:
-        return Field + " " + Translate("must be greater than") + " 0";
+        return Field + " " + Translate("must be greater than") + " 0 " +
+               Translate("and less than or equal to") + " " + bound(range.High);
+    case LimitViscosity_cP:
+        return Field + " " + Translate("must be greater than") + " 0 " +
+               Translate("and less than or equal to") + " " +
+               RemoveTrailingZeros(FormatFixedDecimals(6, range.High)) + " cP";
     case LimitPipelineEfficiency:
     case LimitZCompressibilityFactor:
         return Field + " " + Translate("must be greater than") + " 0 " +
                Translate("and less than or equal to") + " " + FormatFixedDecimals(1, range.High);
     case LimitAtmosphericPressure_bar_a:
-        return Field + " " + Translate("must be in the range") + " " +
-               BoundText(range.Low, unt_Bar_A, Unit, AtmosphericPressure_bar_a) + " " +
-               Translate("to") + " " +
-               BoundText(range.High, unt_Bar_A, Unit, AtmosphericPressure_bar_a);
+        return Field + " " + Translate("must be in the range") + " " + bound(range.Low) + " " +
+               Translate("to") + " " + bound(range.High);
     }
     return Field;
 }

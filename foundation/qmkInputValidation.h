@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,28 +99,78 @@ bool IsKeyPressFloatText(std::string_view Text, bool NegativeAllowed, int MaxPre
 // such as backspace must not be passed through it.
 void BlockInvalidFileNameChar(char32_t& KeyChar);
 
-// The physical limits of the fluid properties and gas conditions a user enters, each value in
-// its base unit. Every window that takes one refuses a value outside its limit, and a calculation
-// is not solved with one, whatever file it came from.
+// The physical limits of every value a calculation holds that no line can have outside them:
+// the temperatures, the pressures, the fluid's density and viscosity, the pipeline efficiency
+// (and drag factor), the custom Z and the atmospheric pressure. This one table is what every
+// window refuses at entry and what a calculation is checked against before it is solved,
+// whatever file it came from, so that the two can never differ.
 enum TPhysicalLimit : std::uint8_t {
-    LimitTemperature_K,             // above absolute zero
-    LimitAbsolutePressure_bar_a,    // above absolute zero
-    LimitDensity_kgs_m3,            // above 0
-    LimitViscosity,                 // above 0, centipoise or centistokes
+    LimitTemperature_K,             // above absolute zero, at most 10,000 K
+    LimitAbsolutePressure_bar_a,    // above absolute zero, at most 10,000 bar a
+    LimitGasPressure_bar_g,         // a gas at most 1,000 bar g
+    LimitDensity_kgs_m3,            // above 0, at most 25,000 kg/m³
+    LimitViscosity_cP,              // above 0, at most 10,000,000 cP
     LimitPipelineEfficiency,        // above 0, at most 1 (the drag factor too)
     LimitZCompressibilityFactor,    // above 0, at most 1.9
     LimitAtmosphericPressure_bar_a, // 0.3 to 1.2, each bound within 1e-10
 };
 
-// Whether Value lies within the limit; a value that is not a number never does.
+// One limit in its base unit.
+struct TPhysicalRange {
+    double Low;       // excluded; included when LowIncluded
+    double High;      // included
+    bool LowIncluded; // both bounds then hold within 1e-10
+    TUnit BaseUnit;   // unt_m for the efficiency, Z and the viscosity (in centipoise), which no
+                      // TUnit names
+};
+
+// The limits. Every bound has its reason beside it.
+constexpr TPhysicalRange PhysicalLimitRange(TPhysicalLimit Limit) {
+    constexpr double none = -std::numeric_limits<double>::infinity(); // no lower bound
+    switch (Limit) {
+    case LimitTemperature_K:
+        // No solid exists above some 4,300 K (hafnium carbonitride melts there), so no pipe
+        // holds a hotter flow: 10,000 K leaves a wide margin and still refuses 1e308 K.
+        return {0, 10000, false, unt_degrees_K};
+    case LimitAbsolutePressure_bar_a:
+        // The highest pressures of industrial pipe work (water-jet cutting, isostatic presses)
+        // stay below some 7,000 bar.
+        return {0, 10000, false, unt_Bar_A};
+    case LimitGasPressure_bar_g:
+        // Above this the gas equations give states that no pipe holds (air at 10^6 bar g would
+        // be denser than lead).
+        return {none, 1000, false, unt_Bar_G};
+    case LimitDensity_kgs_m3:
+        // The densest element, osmium, has 22,590 kg/m³ and mercury 13,534 kg/m³.
+        return {0, 25000, false, unt_kg_m3};
+    case LimitViscosity_cP:
+        // The most viscous fluids moved through pipes (bitumen, heavy tars, polymer melts) stay
+        // below some 1e6 cP; 1e7 cP leaves a margin of ten.
+        return {0, 1.0e7, false, unt_m};
+    case LimitPipelineEfficiency:
+        return {0, 1.0, false, unt_m};
+    case LimitZCompressibilityFactor:
+        return {0, 1.9, false, unt_m};
+    case LimitAtmosphericPressure_bar_a:
+        // Below the summit of the highest mountain and above the deepest mine.
+        return {0.3, 1.2, true, unt_Bar_A};
+    }
+    return {0, 0, false, unt_m};
+}
+
+// Whether Value lies within the limit; a value that is not a number never does, and one within
+// 1e-9 of an excluded 0 counts as 0 (absolute zero typed in another unit comes back from its
+// conversion a few 1e-14 away, and 5e-324 shows as 0).
 bool IsWithinPhysicalLimit(TPhysicalLimit Limit, double Value);
 
 // The sentence that names the field and its limit, translated, without a final point: Field
 // (translated by the caller, "The temperature") followed by "must be above absolute zero
-// (-273.15 °C)", "must be greater than 0", "must be greater than 0 and less than or equal to 1.0"
-// or "must be in the range 0.3 bar.a to 1.2 bar.a". The bounds of the temperature and pressures
-// are shown in Unit, a gauge pressure with AtmosphericPressure_bar_a (in their base units when
-// no unit is given).
+// (-273.15 °C) and less than or equal to 9726.85 °C", "must be less than or equal to 1000
+// bar.g", "must be greater than 0 and less than or equal to 25000 kg/m³" (1.0 for the
+// efficiency, 1.9 for Z) or "must be in the range 0.3 bar.a to 1.2 bar.a". The bounds of the
+// temperature and pressures are shown in Unit, a gauge pressure with AtmosphericPressure_bar_a
+// (in their base units when no unit is given, or when Unit is a head of fluid, which needs a
+// density).
 std::string PhysicalLimitSentence(TPhysicalLimit Limit, const std::string& Field,
                                   std::optional<TUnit> Unit = std::nullopt,
                                   double AtmosphericPressure_bar_a = 1.01325);

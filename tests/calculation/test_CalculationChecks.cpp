@@ -483,7 +483,8 @@ TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
          "The quantity of a fitting must not be negative: LR90 bend."},
         {"no viscosity: an infinite Reynolds number", CalculationFindPressure,
          [](TCalculation& c) { c.Fluid.centipoise = 0; },
-         "The viscosity of the fluid must be greater than zero."},
+         "The viscosity of the fluid must be greater than 0 and less than or equal to 10000000 "
+         "cP."},
         {"an infinite flow", CalculationFindPressure,
          [](TCalculation& c) { c.UncompressedFlow_m3s = INFINITY; }, "Invalid Flow."},
         {"a loss that is not a number", CalculationFindFlow,
@@ -497,10 +498,38 @@ TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
          "The flow must not be negative."},
         {"an atmospheric pressure of -1 bar", CalculationFindDiameter,
          [](TCalculation& c) { c.AtmosphericPressure_bar_a = -1; },
-         "The atmospheric pressure must be greater than zero."},
+         "The atmospheric pressure must be in the range 0.3 bar.a to 1.2 bar.a."},
         {"no atmospheric pressure", CalculationFindPressure,
          [](TCalculation& c) { c.AtmosphericPressure_bar_a = 0; },
-         "The atmospheric pressure must be greater than zero."},
+         "The atmospheric pressure must be in the range 0.3 bar.a to 1.2 bar.a."},
+        // What Calculate still solved: an atmosphere just outside the earth's, or one that is
+        // all but 0 (shown as "0 bar a"), and a custom Z above 1.9.
+        {"an atmospheric pressure just below 0.3 bar a", CalculationFindPressure,
+         [](TCalculation& c) { c.AtmosphericPressure_bar_a = 0.29999; },
+         "The atmospheric pressure must be in the range 0.3 bar.a to 1.2 bar.a."},
+        {"an atmospheric pressure just above 1.2 bar a", CalculationFindFlow,
+         [](TCalculation& c) { c.AtmosphericPressure_bar_a = 1.20001; },
+         "The atmospheric pressure must be in the range 0.3 bar.a to 1.2 bar.a."},
+        {"an atmospheric pressure of 5e-324 bar a", CalculationFindLength,
+         [](TCalculation& c) { c.AtmosphericPressure_bar_a = 5e-324; },
+         "The atmospheric pressure must be in the range 0.3 bar.a to 1.2 bar.a."},
+        {"a custom Z of 1.90001", CalculationFindPressure,
+         [](TCalculation& c) {
+             c.Fluid.SetToAir();
+             c.ZCompressibilityModel = CustomZModel;
+             c.ZCompressibilityFactor = 1.90001;
+         },
+         "The Z compressibility factor must be greater than 0 and less than or equal to 1.9."},
+        {"a custom Z of 2", CalculationFindDiameter,
+         [](TCalculation& c) {
+             c.Fluid.SetToAir();
+             c.ZCompressibilityModel = CustomZModel;
+             c.ZCompressibilityFactor = 2;
+         },
+         "The Z compressibility factor must be greater than 0 and less than or equal to 1.9."},
+        {"a start pressure at absolute zero", CalculationFindPressure,
+         [](TCalculation& c) { c.Pressure_bar_g = -1.01325; },
+         "The pressure at the start of the pipe must be above absolute zero (-1.01325 bar.g)"},
         {"a diameter of 1e308 m", CalculationFindPressure,
          [](TCalculation& c) { c.Pipe.InnerDiameter_m = 1e308; },
          "The internal diameter of the pipe must not be greater than 100 m."},
@@ -509,10 +538,12 @@ TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
          "The elevation change must not be greater than 10000 m."},
         {"a viscosity of 1e308 cP", CalculationFindLength,
          [](TCalculation& c) { c.Fluid.centipoise = 1e308; },
-         "The viscosity of the fluid must not be greater than 10000000 cP."},
+         "The viscosity of the fluid must be greater than 0 and less than or equal to 10000000 "
+         "cP."},
         {"a density beyond any fluid's", CalculationFindFlow,
          [](TCalculation& c) { c.Fluid.density_kgs_m3 = 30000; },
-         "The density of the fluid must not be greater than 25000 kg/m³."},
+         "The density of the fluid must be greater than 0 and less than or equal to 25000 "
+         "kg/m³."},
         {"a line longer than find length tries", CalculationFindFlow,
          [](TCalculation& c) { c.Pipe.Length_m = 2e7; },
          "The length of the pipe must not be greater than 16094582 m."},
@@ -520,10 +551,12 @@ TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
         {"a fluid below absolute zero", CalculationFindPressure,
          [](TCalculation& c) { c.Fluid.degrees_K = -26.85; },
          "The temperature of the fluid must be above absolute zero (-273.15 \xC2\xB0"
-         "C)."},
+         "C) and less than or equal to 9726.85 \xC2\xB0"
+         "C."},
         {"a fluid at absolute zero pressure", CalculationFindDiameter,
          [](TCalculation& c) { c.Fluid.pressure_bar_g = -1.01325; },
-         "The pressure of the fluid must be above absolute zero (-1.01325 bar.g)."},
+         "The pressure of the fluid must be above absolute zero (-1.01325 bar.g) and less than or "
+         "equal to 9998.98675 bar.g."},
         // A gas line with no efficiency passes nothing: once "No result found".
         {"no pipeline efficiency", CalculationFindPressure,
          [](TCalculation& c) {
@@ -570,7 +603,10 @@ TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
         loaded.CalcResults(success, message, noSizes, noFittings, nullptr, nullptr);
         EXPECT_FALSE(success);
         EXPECT_NE(message.find(test.message), std::string::npos) << message;
-        EXPECT_TRUE(message.ends_with("Please verify the input values.")) << message;
+        // A custom Z is told with where to change it.
+        EXPECT_TRUE(message.ends_with("Please verify the input values.") ||
+                    message.ends_with("in the gas calculation options."))
+            << message;
     }
 }
 
@@ -597,6 +633,12 @@ TEST(CalculationChecksInputs, EachBoundPassesItselfAndRefusesTheNextValueUp) {
          [](TCalculation& c, double v) { c.Fluid.centipoise = v; }},
         {"density", CalculationFindLength, 25000,
          [](TCalculation& c, double v) { c.Fluid.density_kgs_m3 = v; }},
+        {"temperature", CalculationFindFlow, 10000,
+         [](TCalculation& c, double v) { c.Fluid.degrees_K = v; }},
+        {"start pressure", CalculationFindDiameter, 10000,
+         [](TCalculation& c, double v) { c.Pressure_bar_g = v - c.AtmosphericPressure_bar_a; }},
+        {"atmospheric pressure", CalculationFindPressure, 1.2 + 1e-10,
+         [](TCalculation& c, double v) { c.AtmosphericPressure_bar_a = v; }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -613,6 +655,9 @@ TEST(CalculationChecksInputs, EachBoundPassesItselfAndRefusesTheNextValueUp) {
         test.set(c, std::nextafter(test.limit, INFINITY));
         c.CheckInputsCanBeSolved(valid, message);
         EXPECT_FALSE(valid);
-        EXPECT_NE(message.find("must not be greater than"), std::string::npos) << message;
+        EXPECT_TRUE(message.find("must not be greater than") != std::string::npos ||
+                    message.find("less than or equal to") != std::string::npos ||
+                    message.find("must be in the range") != std::string::npos)
+            << message;
     }
 }

@@ -412,6 +412,16 @@ TEST(CalculationFile, BytesOutOfRangeAreRepaired) {
     EXPECT_EQ(c.VelocityUnit, unt_m_Sec);
     EXPECT_EQ(c.ResultsPressureLossUnit, unt_Bar_A);
     EXPECT_EQ(c.ResultsDiameterUnit, unt_mm);
+
+    // A head of the fluid as a gas's loss unit, which no gas list of a panel holds: bar a, or
+    // psi a for one in feet.
+    ASSERT_TRUE(stored.Fluid.FluidIsGas);
+    stored.PressureLossUnit = unt_ft_hd_fluid;
+    stored.ResultsPressureLossUnit = unt_m_hd_fluid;
+    stored.SaveToFile(file);
+    ASSERT_TRUE(c.LoadFromFile(file, versionError, msg));
+    EXPECT_EQ(c.PressureLossUnit, unt_Psi_A);
+    EXPECT_EQ(c.ResultsPressureLossUnit, unt_Bar_A);
 }
 
 TEST(CalculationFile, AFailedSaveKeepsTheOldFile) {

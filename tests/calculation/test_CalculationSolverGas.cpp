@@ -439,8 +439,9 @@ TEST(CalculationSolverGas, ANonPositiveCustomZIsRefusedBeforeAnyEvaluation) {
                   [&](TCalculation&) { ++hides; });
     EXPECT_FALSE(success);
     EXPECT_EQ(msg, "Cannot calculate with a Z Compressibility Factor of 0.\r\rThe Z "
-                   "Compressibility Factor must be greater than zero.\r\rPlease enter a valid Z "
-                   "Compressibility Factor in the gas calculation options.");
+                   "compressibility factor must be greater than 0 and less than or equal to "
+                   "1.9.\r\rPlease enter a valid Z Compressibility Factor in the gas calculation "
+                   "options.");
     EXPECT_EQ(c.PipeEvaluationCount, 0);
     EXPECT_EQ(hides, 1);
 
@@ -486,41 +487,33 @@ TEST(CalculationSolverGas, StartOfPipeFallsBackWhenZOrDensityCannotBeComputed) {
     EXPECT_EQ(heavy.ZCompressibilityFactorUsed, 1.0);
     EXPECT_RELATIVE(400 * (10 + Atm) / Atm, heavy.EntryDensity_kgs_m3, 1e-12);
 
-    // A custom Z that is not a number: its replacement 1 then works, the flag stays false.
+    // A custom Z that is not a number, or a density beyond any fluid's (which overflowed the
+    // density at the start), is a state no line can have: nothing is replaced (the start
+    // pressure once became 0 bar g), and Calculate names the value with its limit.
     TCalculation custom(CalculationFindPressure);
     custom.Fluid.SetToAir();
     custom.ZCompressibilityModel = CustomZModel;
     custom.ZCompressibilityFactor = std::nan("");
     custom.Pressure_bar_g = 4;
-    custom.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(msg, zOk, densityOk);
-    EXPECT_FALSE(zOk);
-    EXPECT_TRUE(densityOk);
-    EXPECT_EQ(custom.ZCompressibilityFactor, 1.0);
-    EXPECT_EQ(custom.ZCompressibilityFactorUsed, 1.0);
-    EXPECT_RELATIVE(1.204 * (4 + Atm) / Atm, custom.EntryDensity_kgs_m3, 1e-12);
-
-    // A density that overflows: the entry pressure becomes 0 bar g, both sentences name it.
     TCalculation dense(CalculationFindPressure);
     dense.Fluid.SetToAir();
     dense.Fluid.density_kgs_m3 = 1e307;
     dense.Pressure_bar_g = 100;
-    dense.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(msg, zOk, densityOk);
-    EXPECT_TRUE(zOk);
-    EXPECT_FALSE(densityOk);
-    EXPECT_EQ(msg, "Cannot calculate the fluid density at the start of the pipe for the defined "
-                   "pressure of 100 bar g.\r\rThe defined pressure at the start of the pipe has "
-                   "been set to\r0 bar g.");
-    EXPECT_EQ(dense.Pressure_bar_g, 0);
-    EXPECT_EQ(dense.EntryDensity_kgs_m3, 1e307);
-
-    // Both: the two explanations, three carriage returns apart.
-    heavy.Fluid.density_kgs_m3 = 1e308;
-    heavy.ZCompressibilityFactor = 0.8;
-    heavy.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(msg, zOk, densityOk);
-    EXPECT_FALSE(zOk);
-    EXPECT_FALSE(densityOk);
-    EXPECT_NE(msg.find("set to\r1.\r\r\rCannot calculate the fluid density"), std::string::npos)
-        << msg;
+    for (TCalculation* c : {&custom, &dense}) {
+        const double z = c->ZCompressibilityFactor;
+        const double entryDensity = c->EntryDensity_kgs_m3;
+        c->SetCompressibilityAndDensityAtStartOfPipeAsNeeded(msg, zOk, densityOk);
+        EXPECT_TRUE(zOk);
+        EXPECT_TRUE(densityOk);
+        EXPECT_EQ(msg, "");
+        EXPECT_TRUE(std::isnan(z) ? std::isnan(c->ZCompressibilityFactor)
+                                  : c->ZCompressibilityFactor == z);
+        EXPECT_EQ(c->EntryDensity_kgs_m3, entryDensity);
+        bool physical = true;
+        c->CheckPhysicalLimits(physical, msg);
+        EXPECT_FALSE(physical);
+    }
+    EXPECT_EQ(dense.Pressure_bar_g, 100);
 
     // The caller's floating-point flags are as they were.
     std::feclearexcept(FE_ALL_EXCEPT);

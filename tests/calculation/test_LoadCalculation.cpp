@@ -29,6 +29,8 @@ TEST(LoadCalculation, AFailedLoadLeavesTheCalculationAsItWas) {
     TCalculation other(CalculationFindPressure);
     other.Pipe.Length_m = 77.0;
     other.Fluid.SetToAir();
+    other.PressureLossUnit = unt_Bar_A; // a gas's loss is no head of the fluid
+    other.ResultsPressureLossUnit = unt_Bar_A;
     const std::string good = (dir / "good.qmkp").string();
     other.SaveToFile(good);
     const std::vector<unsigned char> bytes = ReadFileBytes(good);

@@ -300,25 +300,45 @@ TEST(InputValidation, PhysicalLimitsAndTheirBounds) {
         {LimitTemperature_K, 0.001, true},
         {LimitTemperature_K, 0, false},
         {LimitTemperature_K, 2.27e-14, false}, // 0 K typed in another unit and converted
+        {LimitTemperature_K, 5e-324, false},   // shown as 0
         {LimitTemperature_K, -26.85, false},
         {LimitTemperature_K, nan, false},
         {LimitTemperature_K, HUGE_VAL, false},
+        {LimitTemperature_K, 10000, true},
+        {LimitTemperature_K, std::nextafter(10000.0, HUGE_VAL), false},
+        {LimitTemperature_K, 1e308, false},
         {LimitAbsolutePressure_bar_a, 1e-8, true},
         {LimitAbsolutePressure_bar_a, 0, false},
+        {LimitAbsolutePressure_bar_a, -HUGE_VAL, false},
+        {LimitAbsolutePressure_bar_a, 10000, true},
+        {LimitAbsolutePressure_bar_a, 10000.001, false},
+        {LimitGasPressure_bar_g, -5, true}, // its low side is the absolute pressure's
+        {LimitGasPressure_bar_g, 1000, true},
+        {LimitGasPressure_bar_g, std::nextafter(1000.0, HUGE_VAL), false},
+        {LimitGasPressure_bar_g, nan, false},
         {LimitDensity_kgs_m3, 1308, true},
         {LimitDensity_kgs_m3, 0, false},
-        {LimitViscosity, -1, false},
+        {LimitDensity_kgs_m3, 5e-324, false},
+        {LimitDensity_kgs_m3, 25000, true},
+        {LimitDensity_kgs_m3, 25000.001, false},
+        {LimitViscosity_cP, -1, false},
+        {LimitViscosity_cP, 0.0088, true}, // hydrogen
+        {LimitViscosity_cP, 1e7, true},
+        {LimitViscosity_cP, std::nextafter(1e7, HUGE_VAL), false},
         {LimitPipelineEfficiency, 1, true},
         {LimitPipelineEfficiency, 0.0001, true},
         {LimitPipelineEfficiency, 0, false},
+        {LimitPipelineEfficiency, 5e-324, false},
         {LimitPipelineEfficiency, 1.0001, false},
         {LimitZCompressibilityFactor, 1.9, true},
         {LimitZCompressibilityFactor, 0, false},
         {LimitZCompressibilityFactor, 1.91, false},
+        {LimitZCompressibilityFactor, -HUGE_VAL, false},
         {LimitAtmosphericPressure_bar_a, 0.3 - 5e-11, true},
         {LimitAtmosphericPressure_bar_a, 1.2 + 5e-11, true},
         {LimitAtmosphericPressure_bar_a, 0.29, false},
         {LimitAtmosphericPressure_bar_a, 1.21, false},
+        {LimitAtmosphericPressure_bar_a, 5e-324, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsWithinPhysicalLimit(c.limit, c.value), c.within)
@@ -329,17 +349,30 @@ TEST(InputValidation, PhysicalLimitsAndTheirBounds) {
     const ScopedDecimalSeparator point('.');
     EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "The temperature", unt_degrees_C),
               "The temperature must be above absolute zero (-273.15 \xC2\xB0"
-              "C)");
+              "C) and less than or equal to 9726.85 \xC2\xB0"
+              "C");
     EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "T", unt_degrees_F),
               "T must be above absolute zero (-459.67 \xC2\xB0"
-              "F)");
+              "F) and less than or equal to 17540.33 \xC2\xB0"
+              "F");
     EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "T"),
               "T must be above absolute zero (0 \xC2\xB0"
-              "K)");
+              "K) and less than or equal to 10000 \xC2\xB0"
+              "K");
     EXPECT_EQ(PhysicalLimitSentence(LimitAbsolutePressure_bar_a, "P", unt_Bar_G, 1.01325),
-              "P must be above absolute zero (-1.01325 bar.g)");
+              "P must be above absolute zero (-1.01325 bar.g) and less than or equal to "
+              "9998.98675 bar.g");
+    EXPECT_EQ(PhysicalLimitSentence(LimitGasPressure_bar_g, "G", unt_Bar_A, 1),
+              "G must be less than or equal to 1001 bar.a");
+    // A head of the fluid needs the fluid's density: the bounds stay in bar.
+    EXPECT_EQ(PhysicalLimitSentence(LimitAbsolutePressure_bar_a, "P", unt_m_hd_fluid),
+              "P must be above absolute zero (0 bar.a) and less than or equal to 10000 bar.a");
     EXPECT_EQ(PhysicalLimitSentence(LimitDensity_kgs_m3, "The density"),
-              "The density must be greater than 0");
+              "The density must be greater than 0 and less than or equal to 25000 kg/m\xC2\xB3");
+    EXPECT_EQ(PhysicalLimitSentence(LimitDensity_kgs_m3, "D", unt_lb_ft3),
+              "D must be greater than 0 and less than or equal to 1560.699014 lb/ft\xC2\xB3");
+    EXPECT_EQ(PhysicalLimitSentence(LimitViscosity_cP, "V"),
+              "V must be greater than 0 and less than or equal to 10000000 cP");
     EXPECT_EQ(PhysicalLimitSentence(LimitPipelineEfficiency, "E"),
               "E must be greater than 0 and less than or equal to 1.0");
     EXPECT_EQ(PhysicalLimitSentence(LimitAtmosphericPressure_bar_a, "A", unt_Psi_A),

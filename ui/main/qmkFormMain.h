@@ -230,6 +230,8 @@ public:
     void FillComboBoxPressureLossUnits(TEnumCalculations Kind);
     void FillComboBoxFlowRateType(TEnumCalculations Kind);
     void ResetAllCalculations(bool UpdatedSinceLoad);
+    // One calculation cleared to the default pipe and liquid, its units kept.
+    void ResetCalculation(TEnumCalculations Kind, bool UpdatedSinceLoad);
     // The pipe database's default pipe (without its components) and the fluid database's
     // default liquid into the calculation.
     void ApplyDefaultPipeAndFluid(TCalculation& Calculation);
@@ -685,6 +687,10 @@ private:
     void QueueDataLoadMessages();
     void LoadAutoSavedCalculations();
     void LoadCommandLineCalculation();
+    // The first show's fill of the four panels, each on its own: a calculation that cannot be
+    // shown is reset alone, its automatic save kept aside and its reset told after launch; the
+    // other three and their automatic saves stay as they are.
+    void PopulateCalculationsAtStart();
 
 public:
     // A file that a later start of the program handed over: the window comes to the front and

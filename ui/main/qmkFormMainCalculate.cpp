@@ -129,6 +129,15 @@ bool TFormMain::ValidateCalculationParameters(TEnumCalculations Kind) {
         return false;
     }
     CommitCalculationInputs(Kind);
+    // A value no line can have (from a file) is named with its limit before anything else: an
+    // edit that could not show what such a value gives (a standard flow at 0 K) is empty.
+    bool physical = true;
+    std::string message;
+    Calculations[Kind]->CheckPhysicalLimits(physical, message);
+    if (!physical) {
+        MessageDlg(message, mtConfirmation, {mbOK}, mbOK);
+        return false;
+    }
     const bool gas = Calculations[Kind]->Fluid.FluidIsGas;
     for (const TInputField& field : InputFields()) {
         const QLineEdit* edit = InputEdit(Kind, field.Attribute);

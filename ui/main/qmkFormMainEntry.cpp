@@ -253,7 +253,7 @@ void TFormMain::ProcessEditPressureExit(TEnumCalculations Kind, QObject* Edit, b
         return;
     }
     HighlightInputDensity(Kind, false);
-    if (absolute > 0) {
+    if (IsWithinPhysicalLimit(LimitAbsolutePressure_bar_a, absolute)) {
         c->Pressure_bar_g = before;
         c->StoreInput(AttributePressure, value);
         return;
@@ -262,23 +262,31 @@ void TFormMain::ProcessEditPressureExit(TEnumCalculations Kind, QObject* Edit, b
 
     Accepted = false;
     std::string message;
-    try {
-        const TUnit selected = GetComboBoxUnitValue(GetPressureUnitsComboBox(Kind), UnitOfPressure);
-        const TUnit absoluteUnit = associatedAbsolutePressureUnit(selected);
-        const int decimals = EditDecimalsTables[DecimalsAtmosphericPressure].PostDecimals;
-        message = Translate("Atmospheric pressure is") + " " +
-                  RemoveTrailingZeros(ConvertGaugeAbsolutePressureToString(
-                      unt_Bar_A, absoluteUnit, decimals, c->AtmosphericPressure_bar_a,
-                      c->AtmosphericPressure_bar_a)) +
-                  " " + GetUnitSymbol(absoluteUnit) + "\r\r" + Translate("Fluid pressure is") +
-                  " " +
-                  RemoveTrailingZeros(ConvertGaugeAbsolutePressureToString(
-                      unt_Bar_A, absoluteUnit, decimals, absolute, c->AtmosphericPressure_bar_a)) +
-                  " " + GetUnitSymbol(absoluteUnit) + " " +
-                  Translate("which is at or below absolute zero and is not physically possible") +
+    if (absolute > PhysicalLimitRange(LimitAbsolutePressure_bar_a).High) {
+        message = PhysicalLimitSentence(LimitAbsolutePressure_bar_a,
+                                        Translate("The pressure at the start of the pipe"),
+                                        c->PressureUnit, c->AtmosphericPressure_bar_a) +
                   "." + "\r\r" + Translate("Please re-enter a valid fluid pressure") + ".";
-    } catch (const std::exception&) {
-        message = Translate("Please re-enter a valid fluid pressure") + ".";
+    } else {
+        try {
+            const TUnit selected =
+                GetComboBoxUnitValue(GetPressureUnitsComboBox(Kind), UnitOfPressure);
+            const TUnit absoluteUnit = associatedAbsolutePressureUnit(selected);
+            const int decimals = EditDecimalsTables[DecimalsAtmosphericPressure].PostDecimals;
+            message =
+                Translate("Atmospheric pressure is") + " " +
+                RemoveTrailingZeros(ConvertGaugeAbsolutePressureToString(
+                    unt_Bar_A, absoluteUnit, decimals, c->AtmosphericPressure_bar_a,
+                    c->AtmosphericPressure_bar_a)) +
+                " " + GetUnitSymbol(absoluteUnit) + "\r\r" + Translate("Fluid pressure is") + " " +
+                RemoveTrailingZeros(ConvertGaugeAbsolutePressureToString(
+                    unt_Bar_A, absoluteUnit, decimals, absolute, c->AtmosphericPressure_bar_a)) +
+                " " + GetUnitSymbol(absoluteUnit) + " " +
+                Translate("which is at or below absolute zero and is not physically possible") +
+                "." + "\r\r" + Translate("Please re-enter a valid fluid pressure") + ".";
+        } catch (const std::exception&) {
+            message = Translate("Please re-enter a valid fluid pressure") + ".";
+        }
     }
     // The screen whose edit was left is the one reset.
     MessageDlg(message, mtConfirmation, {mbOK}, mbOK, [this, Kind, c, edit, before](TModalResult) {
@@ -317,7 +325,7 @@ void TFormMain::ProcessEditPressureTyping(TEnumCalculations Kind, QObject* Edit)
     } catch (const std::exception&) {
         return;
     }
-    if (!(absolute > 0) || !std::isfinite(gauge)) {
+    if (!IsWithinPhysicalLimit(LimitAbsolutePressure_bar_a, absolute) || !std::isfinite(gauge)) {
         HighlightInputDensity(Kind, false);
         return;
     }
@@ -373,6 +381,15 @@ void TFormMain::ProcessEditFlowValueExit(TEnumCalculations Kind, QObject* Edit) 
         }
     } catch (const std::exception&) {
         putBack(); // a conversion that failed half-way leaves no mixture of flows
+        // A fluid state no line can have (from a file) gives no flow to convert: named with
+        // its limit.
+        bool physical = true;
+        std::string message;
+        c->CheckPhysicalLimits(physical, message);
+        if (!physical) {
+            MessageDlg(message, mtConfirmation, {mbOK}, mbOK);
+            return;
+        }
         MessageDlg(Translate("ProcessEditFlowValueExit - failed to set value"), mtError, {mbOK},
                    mbOK);
         return;

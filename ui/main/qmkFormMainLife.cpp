@@ -213,11 +213,7 @@ void TFormMain::FormShow() {
     WatchFirstExposure();
     LoadAutoSavedCalculations();
     LoadCommandLineCalculation();
-    try {
-        PopulateFormAllCalculations();
-    } catch (...) {
-        FormSettingsResetAllCalculationsCallback__ConfirmationDialogCallback(mrYes);
-    }
+    PopulateCalculationsAtStart();
     if (SplashScreen != nullptr && SplashScreen->isVisible()) {
         SplashScreen->TimerCloseForm().SetInterval(StartUpSplashRemaining_ms);
     }

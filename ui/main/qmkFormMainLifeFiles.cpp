@@ -172,6 +172,41 @@ void TFormMain::LoadCommandLineCalculation() {
     }
 }
 
+void TFormMain::PopulateCalculationsAtStart() {
+    for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
+        const auto Kind = static_cast<TEnumCalculations>(kind);
+        const auto populate = [this, Kind] {
+            UpdateResultsUnitsFromInputUnits(Kind);
+            PopulateFormCalculationInputs(Kind, true);
+            PopulateFormCalculationResults(Kind);
+        };
+        try {
+            populate();
+            continue;
+        } catch (...) {
+            // Below: this calculation alone is reset.
+        }
+        const bool kept = IsPresent(AutoSaveFilename(Kind)) && KeepUnreadableAutoSave(Kind);
+        ResetCalculation(Kind, true);
+        try {
+            populate();
+        } catch (...) {
+            // The defaults show what they can.
+        }
+        AddAfterLaunchMessage(
+            Translate("Failed to load calculation") + ": " + Translate(CalculationNames[Kind]) +
+                "." + CRCR +
+                Translate("The calculation could not be shown and was reset to default values") +
+                "." +
+                (kept ? std::string(CRCR) + Translate("The automatic save was kept as") + ":" + CR +
+                            autoSaveKeptAs_[Kind]
+                      : std::string()),
+            mtWarning, {mbOK}, mbOK, false);
+    }
+    FlashUpdatedDecimalsFields();
+    FlashUpdatedUnitsFields();
+}
+
 void TFormMain::OpenFileFromAnotherStart(const QString& File) {
     if (isMinimized()) {
         showNormal();

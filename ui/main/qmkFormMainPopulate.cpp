@@ -21,12 +21,20 @@ namespace {
 
 constexpr int FluidLabelMaxLength = 30;
 
-// An input edit: left as it is when the user emptied it and the update is not forced.
+// An input edit: left as it is when the user emptied it and the update is not forced. A value
+// that cannot be shown empties it, never leaving the value of the calculation before in it.
 template <class TText> void WriteEdit(QLineEdit* Edit, bool ForceUpdate, TText&& Text) {
     if (Edit == nullptr || (!ForceUpdate && Edit->text().isEmpty())) {
         return;
     }
-    Edit->setText(QString::fromStdString(RemoveTrailingZeros(Text())));
+    std::string text;
+    try {
+        text = RemoveTrailingZeros(Text());
+    } catch (...) {
+        Edit->clear();
+        throw;
+    }
+    Edit->setText(QString::fromStdString(text));
 }
 
 // A value of 0 leaves the edit empty, asking for a value.
@@ -96,7 +104,7 @@ void TFormMain::PopulateFormInternalRoughnessValue(TEnumCalculations Kind,
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormInternalRoughnessValue - failed to set value", [&] {
+    Guarded(*c, "PopulateFormInternalRoughnessValue - failed to set value", [&] {
         if (IsEdit(Mode)) {
             WriteEdit(gPanels[Kind].InternalRoughnessEdit, ForceUpdate,
                       [c] { return c->GetInternalRoughnessValue(CalculationModeEdit, false); });
@@ -113,7 +121,7 @@ void TFormMain::PopulateFormInternalDiameterValue(TEnumCalculations Kind, TEnumC
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormInternalDiameterValue - failed to set value", [&] {
+    Guarded(*c, "PopulateFormInternalDiameterValue - failed to set value", [&] {
         if (Kind == CalculationFindDiameter) {
             // The diameter is the answer here, in its result unit.
             SetText(*this, Kind, IdLabelResultsDiameterValue,
@@ -135,7 +143,7 @@ void TFormMain::PopulateFormLengthValue(TEnumCalculations Kind, TEnumCalculation
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormLengthValue - failed to set value", [&] {
+    Guarded(*c, "PopulateFormLengthValue - failed to set value", [&] {
         if (IsEdit(Mode)) {
             WriteEdit(gPanels[Kind].LengthEdit, ForceUpdate,
                       [c] { return c->GetLengthValue(CalculationModeEdit, false, false); });
@@ -153,7 +161,7 @@ void TFormMain::PopulateFormElevationChangeValue(TEnumCalculations Kind, TEnumCa
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormElevationChangeValue - failed to set value", [&] {
+    Guarded(*c, "PopulateFormElevationChangeValue - failed to set value", [&] {
         if (IsEdit(Mode)) {
             // The size only: rise or fall is the box beside it.
             WriteEdit(gPanels[Kind].ElevationChangeEdit, ForceUpdate,
@@ -177,7 +185,7 @@ void TFormMain::PopulateFormFlowRateValue(TEnumCalculations Kind, TEnumCalculati
         PopulateFormFluidVelocities(Kind, Mode);
         return;
     }
-    Guarded("PopulateFormFlowRateValue - failed to set value", [&] {
+    Guarded(*c, "PopulateFormFlowRateValue - failed to set value", [&] {
         const auto flowText = [c](TFlowType Type, TUnit Unit) {
             return c->GetFlowRateValueForAFlowRateTypeAndUnit(CalculationModeResults, Type, Unit,
                                                               false);
@@ -224,7 +232,7 @@ void TFormMain::PopulateFormPressureLossValue(TEnumCalculations Kind, bool Force
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormPressureLossValue - failed to set value", [&] {
+    Guarded(*c, "PopulateFormPressureLossValue - failed to set value", [&] {
         if (Kind == CalculationFindPressure) {
             SetText(*this, Kind, IdLabelResultsTotalPressureDropValue,
                     c->GetPressureDropValue(CalculationModeResults, true, false));
@@ -244,7 +252,7 @@ void TFormMain::PopulateFormPressureValue(TEnumCalculations Kind, TEnumCalculati
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormPressureValue - failed to set value", [&] {
+    Guarded(*c, "PopulateFormPressureValue - failed to set value", [&] {
         if (IsEdit(Mode)) {
             WriteEdit(gPanels[Kind].PressureEdit, true,
                       [c] { return c->GetEntryPressureValue(CalculationModeEdit, false); });
@@ -303,7 +311,7 @@ void TFormMain::PopulateFormFluidValue(TEnumCalculations Kind, TEnumCalculationM
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormFluidValue - failed to set value", [&] {
+    Guarded(*c, "PopulateFormFluidValue - failed to set value", [&] {
         if (IsEdit(Mode)) {
             PositionCalculationInputRows(Kind, c->Fluid.FluidIsGas);
             QLabel* temperature = Label(*this, Kind, IdLabelFluidHeaderTemperature);
@@ -347,7 +355,7 @@ void TFormMain::PopulateFormAtmosphereValue(TEnumCalculations Kind) {
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormAtmosphereValue - failed to set value", [&] {
+    Guarded(*c, "PopulateFormAtmosphereValue - failed to set value", [&] {
         SetText(*this, Kind, IdLabelResultsAtmosphericPressureValue,
                 c->GetAtmosphericPressureValue(CalculationModeResults, false));
     });
@@ -358,7 +366,7 @@ void TFormMain::PopulateFormAtmosphereUnit(TEnumCalculations Kind) {
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormAtmosphereUnit - failed to set value", [&] {
+    Guarded(*c, "PopulateFormAtmosphereUnit - failed to set value", [&] {
         SetText(*this, Kind, IdLabelResultsAtmosphericPressureUnits,
                 GetPressureUnitName(c->AtmosphericPressureUnit));
     });
@@ -405,7 +413,7 @@ void TFormMain::PopulateFormZCompressibilityFactor(TEnumCalculations Kind,
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormZCompressibilityFactor - failed to set value", [&] {
+    Guarded(*c, "PopulateFormZCompressibilityFactor - failed to set value", [&] {
         if (IsEdit(Mode)) {
             SetText(*this, Kind, IdLabelDesktopZCompressionFactor,
                     "Z = " + RemoveTrailingZeros(
@@ -425,7 +433,7 @@ void TFormMain::PopulateFormViscosityValueAndUnit(TEnumCalculations Kind,
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormViscosityValueAndUnit - failed to set value", [&] {
+    Guarded(*c, "PopulateFormViscosityValueAndUnit - failed to set value", [&] {
         const std::string unit = GetViscosityUnitName(c->ViscosityUnit);
         if (IsEdit(Mode)) {
             SetText(*this, Kind, IdLabelViscosityValue,
@@ -445,7 +453,7 @@ void TFormMain::PopulateFormDensityValueAndUnit(TEnumCalculations Kind, TEnumCal
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormDensityValueAndUnit - failed to set value", [&] {
+    Guarded(*c, "PopulateFormDensityValueAndUnit - failed to set value", [&] {
         const std::string unit = GetUnitSymbol(c->DensityUnit);
         if (IsEdit(Mode)) {
             SetText(*this, Kind, IdLabelDensityValue,

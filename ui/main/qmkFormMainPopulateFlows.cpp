@@ -77,7 +77,7 @@ void TFormMain::PopulateFormFluidVelocities(TEnumCalculations Kind, TEnumCalcula
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormFluidVelocitiesAndFlows - failed to set value", [&] {
+    Guarded(*c, "PopulateFormFluidVelocitiesAndFlows - failed to set value", [&] {
         const double velocity = GetFlowEditValue(Kind) > 0 ? FluidVelocity(*c) : 0;
         if (Mode == CalculationModeEdit && HasFlowCalculator(Kind)) {
             const QComboBox* units = GetFlowCalculatorVelocityUnitsComboBox(Kind);
@@ -163,7 +163,7 @@ void TFormMain::PopulateFormResultsFlows(TEnumCalculations Kind) {
     std::string exit;
     // A flow that cannot be converted (a fluid state no fluid can have, from a file) is told and
     // the rows keep what they showed.
-    Guarded("PopulateFormResultsFlows - failed to set value", [&] {
+    Guarded(*c, "PopulateFormResultsFlows - failed to set value", [&] {
         exit = c->GetExitFlowValueForFlowRateType(CalculationModeResults, VolumeFlow, false);
         SetText(*this, Kind, names.Entry, flow(VolumeFlow));
         SetText(*this, Kind, names.Exit, exit);
@@ -207,7 +207,7 @@ void TFormMain::PopulateFormFlowRateCalculatorFlowRateValue(TEnumCalculations Ki
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormFlowRateCalculatorFlowRateValue - failed to set value", [&] {
+    Guarded(*c, "PopulateFormFlowRateCalculatorFlowRateValue - failed to set value", [&] {
         if (UseFlowEditValue) {
             c->FlowRateCalculatorValue = GetFlowEditValue(Kind);
         } else if (ClearFlowValue) {

@@ -188,7 +188,7 @@ void TFormMain::PopulateFormTransmissionFactor(TEnumCalculations Kind) {
 
 void TFormMain::PopulateFormFrictionLoss(TEnumCalculations Kind) {
     if (const TCalculation* c = CalculationOf(Kind)) {
-        Guarded("PopulateFormFrictionLoss - failed to set value", [&] {
+        Guarded(*c, "PopulateFormFrictionLoss - failed to set value", [&] {
             SetText(*this, Kind, IdLabelResultsFrictionLossValue,
                     c->GetFrictionLossValue(Results, true, false));
         });
@@ -203,7 +203,7 @@ void TFormMain::PopulateFormFrictionLossUnit(TEnumCalculations Kind) {
 
 void TFormMain::PopulateFormElevationLoss(TEnumCalculations Kind) {
     if (const TCalculation* c = CalculationOf(Kind)) {
-        Guarded("PopulateFormElevationLoss - failed to set value", [&] {
+        Guarded(*c, "PopulateFormElevationLoss - failed to set value", [&] {
             SetText(*this, Kind, IdLabelResultsElevationLossValue,
                     c->GetElevationLossValue(Results, true, false));
         });
@@ -212,7 +212,7 @@ void TFormMain::PopulateFormElevationLoss(TEnumCalculations Kind) {
 
 void TFormMain::PopulateFormElevationLossUnit(TEnumCalculations Kind) {
     if (const TCalculation* c = CalculationOf(Kind)) {
-        Guarded("PopulateFormElevationLossUnit - failed to set value", [&] {
+        Guarded(*c, "PopulateFormElevationLossUnit - failed to set value", [&] {
             SetText(*this, Kind, IdLabelResultsElevationLossUnits,
                     c->GetPressureLossUnitString(true));
         });
@@ -229,10 +229,10 @@ namespace {
 
 // A value and unit row of the results: Value from the calculation, Unit its caption.
 template <class TValue, class TUnitText>
-void PopulateValueAndUnit(const TFormMain& Form, TEnumCalculations Kind, const char* Message,
-                          TPanelControlId ValueLabel, TPanelControlId UnitLabel, TValue&& Value,
-                          TUnitText&& Unit) {
-    Guarded(Message, [&] {
+void PopulateValueAndUnit(const TFormMain& Form, const TCalculation& Calculation,
+                          TEnumCalculations Kind, const char* Message, TPanelControlId ValueLabel,
+                          TPanelControlId UnitLabel, TValue&& Value, TUnitText&& Unit) {
+    Guarded(Calculation, Message, [&] {
         SetText(Form, Kind, ValueLabel, Value());
         SetText(Form, Kind, UnitLabel, Unit());
     });
@@ -243,7 +243,8 @@ void PopulateValueAndUnit(const TFormMain& Form, TEnumCalculations Kind, const c
 void TFormMain::PopulateFormCompressedDensityValueAndUnit(TEnumCalculations Kind) {
     if (const TCalculation* c = CalculationOf(Kind)) {
         PopulateValueAndUnit(
-            *this, Kind, "PopulateFormCompressedDensityValueAndUnit - failed to set value and unit",
+            *this, *c, Kind,
+            "PopulateFormCompressedDensityValueAndUnit - failed to set value and unit",
             IdLabelResultsCompressedDensityValue, IdLabelResultsCompressedDensityUnits,
             [c] { return c->GetEntryDensityValue(Results, false); },
             [c] { return GetUnitSymbol(c->DensityUnit); });
@@ -253,7 +254,8 @@ void TFormMain::PopulateFormCompressedDensityValueAndUnit(TEnumCalculations Kind
 void TFormMain::PopulateFormEntryFlowDensityValueAndUnit(TEnumCalculations Kind) {
     if (const TCalculation* c = CalculationOf(Kind)) {
         PopulateValueAndUnit(
-            *this, Kind, "PopulateFormEntryFlowDensityValueAndUnit - failed to set value and unit",
+            *this, *c, Kind,
+            "PopulateFormEntryFlowDensityValueAndUnit - failed to set value and unit",
             IdLabelResultsEntryFlowDensityValue, IdLabelResultsEntryFlowDensityUnits,
             [c] { return c->GetEntryDensityValue(Results, false); },
             [c] { return GetUnitSymbol(c->DensityUnit); });
@@ -263,7 +265,8 @@ void TFormMain::PopulateFormEntryFlowDensityValueAndUnit(TEnumCalculations Kind)
 void TFormMain::PopulateFormExitFlowDensityValueAndUnit(TEnumCalculations Kind) {
     if (const TCalculation* c = CalculationOf(Kind)) {
         PopulateValueAndUnit(
-            *this, Kind, "PopulateFormExitFlowDensityValueAndUnit - failed to set value and unit",
+            *this, *c, Kind,
+            "PopulateFormExitFlowDensityValueAndUnit - failed to set value and unit",
             IdLabelResultsExitFlowDensityValue, IdLabelResultsExitFlowDensityUnits,
             [c] { return c->GetExitDensityValue(Results, false); },
             [c] { return GetUnitSymbol(c->DensityUnit); });
@@ -273,7 +276,7 @@ void TFormMain::PopulateFormExitFlowDensityValueAndUnit(TEnumCalculations Kind) 
 void TFormMain::PopulateFormCompressedViscosityValueAndUnit(TEnumCalculations Kind) {
     if (const TCalculation* c = CalculationOf(Kind)) {
         PopulateValueAndUnit(
-            *this, Kind,
+            *this, *c, Kind,
             "PopulateFormCompressedViscosityValueAndUnit - failed to set value and unit",
             IdLabelResultsCompressedViscosityValue, IdLabelResultsCompressedViscosityUnits,
             [c] { return c->GetViscosityValue(Results, false); },
@@ -286,7 +289,7 @@ void TFormMain::PopulateFormNominalSizeValue(TEnumCalculations Kind) {
     if (c == nullptr || Kind == CalculationFindDiameter) {
         return;
     }
-    Guarded("PopulateFormNominalSizeValue - failed to set value", [&] {
+    Guarded(*c, "PopulateFormNominalSizeValue - failed to set value", [&] {
         SetText(*this, Kind, IdLabelResultsNominalSizeValue, c->GetNominalSizeValue(false));
     });
 }
@@ -298,7 +301,7 @@ void TFormMain::PopulateFormFittingsLoss(TEnumCalculations Kind) {
     if (c == nullptr) {
         return;
     }
-    Guarded("PopulateFormFittingsLoss - failed to set value", [&] {
+    Guarded(*c, "PopulateFormFittingsLoss - failed to set value", [&] {
         const TCalculationPanel& panel = gPanels[Kind];
         SetText(*this, Kind, IdLabelResultsFittingLossTitle, Translate("Fittings Loss"));
         SetText(*this, Kind, IdLabelResultsFittingLossValue,
@@ -387,7 +390,7 @@ void TFormMain::PopulateFormResultsFittingsEntryExitLoss(TEnumCalculations Kind)
     }
     // A loss that cannot be converted (a head of a fluid without density, from a file) is told
     // as the other losses are, and the rest of the panel is still shown.
-    Guarded("PopulateFormResultsFittingsEntryExitLoss - failed to set value", [&] {
+    Guarded(*c, "PopulateFormResultsFittingsEntryExitLoss - failed to set value", [&] {
         SetText(*this, Kind, IdLabelResultsFittingsEntryLossValue,
                 c->GetFittingAtPositionLossValue(Results, EntryFitting, true, false));
         SetText(*this, Kind, IdLabelResultsFittingsExitLossValue,

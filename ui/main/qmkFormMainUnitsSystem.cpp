@@ -110,22 +110,26 @@ void TFormMain::ProcessUnitsSystemChange(TEnumCalculations Kind) {
 
 void TFormMain::ResetAllCalculations(bool UpdatedSinceLoad) {
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-        TCalculation* calculation = Calculations[kind];
-        if (calculation == nullptr) {
-            continue;
-        }
-        // The units stay: a reset clears the calculation, not the user's choice of units.
-        calculation->Clear(false);
-        calculation->UpdatedSinceLoad = UpdatedSinceLoad;
-        ApplyDefaultPipeAndFluid(*calculation);
-        // The fluid's conditions are the calculation's: temperature, inlet density, pressure,
-        // and the volume flow of a liquid.
-        const TFluid& fluid = calculation->Fluid;
-        calculation->Temperature_k = fluid.degrees_K;
-        calculation->EntryDensity_kgs_m3 = fluid.density_kgs_m3;
-        calculation->Pressure_bar_g = fluid.pressure_bar_g;
-        calculation->FlowRateType = VolumeFlow;
+        ResetCalculation(static_cast<TEnumCalculations>(kind), UpdatedSinceLoad);
     }
+}
+
+void TFormMain::ResetCalculation(TEnumCalculations Kind, bool UpdatedSinceLoad) {
+    TCalculation* calculation = Kind < TEnumCalculationsCount ? Calculations[Kind] : nullptr;
+    if (calculation == nullptr) {
+        return;
+    }
+    // The units stay: a reset clears the calculation, not the user's choice of units.
+    calculation->Clear(false);
+    calculation->UpdatedSinceLoad = UpdatedSinceLoad;
+    ApplyDefaultPipeAndFluid(*calculation);
+    // The fluid's conditions are the calculation's: temperature, inlet density, pressure, and
+    // the volume flow of a liquid.
+    const TFluid& fluid = calculation->Fluid;
+    calculation->Temperature_k = fluid.degrees_K;
+    calculation->EntryDensity_kgs_m3 = fluid.density_kgs_m3;
+    calculation->Pressure_bar_g = fluid.pressure_bar_g;
+    calculation->FlowRateType = VolumeFlow;
 }
 
 void TFormMain::ApplyDefaultPipeAndFluid(TCalculation& Calculation) {

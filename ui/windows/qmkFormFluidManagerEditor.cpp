@@ -26,6 +26,7 @@
 #include <QTableView>
 
 #include <exception>
+#include <optional>
 
 using namespace qmk::ui::fluids;
 
@@ -173,9 +174,19 @@ void TFormFluidManager::StoreEdit(TPanelEdit Edit) {
         case EditPressure:
             f.pressure_bar_g = unit == unt_Bar_G ? value : ConvertValue(unit, unt_Bar_G, value);
             break;
-        case EditDensity:
+        case EditDensity: {
             f.density_kgs_m3 = unit == unt_kg_m3 ? value : ConvertValue(unit, unt_kg_m3, value);
+            // The viscosity the panel shows stays; the other follows the new density, as Save
+            // computes it.
+            const TDensity_kgs_m3 density{f.density_kgs_m3};
+            if (static_cast<TUnitViscosity>(panelUnits_.Remembered[FieldViscosity]) ==
+                unt_CENTISTOKES) {
+                f.centipoise = Centistokes_To_Centipoise(f.centistokes, density);
+            } else {
+                f.centistokes = Centipoise_To_Centistokes(f.centipoise, density);
+            }
             break;
+        }
         case EditViscosity:
             if (static_cast<TUnitViscosity>(unit) == unt_CENTISTOKES) {
                 f.centistokes = value;
@@ -350,11 +361,12 @@ bool TFormFluidManager::ValidateAndUpdateFluidDataAsNeeded() {
     if (!ok) {
         return refuse("Please enter a valid pressure");
     }
-    const double density = GetEditFloatValue(edits_[EditDensity], ok, false, false);
+    // A density or viscosity of 0 is a number, which its limit refuses below with its bounds.
+    const double density = GetEditFloatValue(edits_[EditDensity], ok, true, false);
     if (!ok) {
         return refuse("Please enter a valid density");
     }
-    const double viscosity = GetEditFloatValue(edits_[EditViscosity], ok, false, false);
+    const double viscosity = GetEditFloatValue(edits_[EditViscosity], ok, true, false);
     if (!ok) {
         return refuse("Please enter a valid viscosity");
     }
@@ -418,6 +430,32 @@ bool TFormFluidManager::ValidateAndUpdateFluidDataAsNeeded() {
     } catch (const std::exception& error) {
         MessageDlg(error.what(), mtInformation, {mbOK}, mbOK);
         return false;
+    }
+    // The fluid's state within the physical limits that a calculation is held to, each named
+    // with its bounds in the unit the panel shows.
+    const struct {
+        TPhysicalLimit Limit;
+        double Value;
+        const char* Invalid;
+        const char* Field;
+        std::optional<TUnit> Unit;
+    } limited[] = {
+        {LimitAbsolutePressure_bar_a, f.pressure_bar_g + StandardAtmosphere,
+         "Please enter a valid pressure", "The pressure", PanelUnit(FieldPressure)},
+        {LimitDensity_kgs_m3, f.density_kgs_m3, "Please enter a valid density", "The density",
+         PanelUnit(FieldDensity)},
+        {LimitViscosity_cP, f.centipoise, "Please enter a valid viscosity", "The viscosity",
+         std::nullopt},
+    };
+    for (const auto& value : limited) {
+        if (!IsWithinPhysicalLimit(value.Limit, value.Value)) {
+            MessageDlg(Translate(value.Invalid) + "." + "\r\r" +
+                           PhysicalLimitSentence(value.Limit, Translate(value.Field), value.Unit,
+                                                 StandardAtmosphere) +
+                           ".",
+                       mtInformation, {mbOK}, mbOK);
+            return false;
+        }
     }
     f.name = name;
     f.chemicalFormula = formula;

@@ -560,7 +560,8 @@ void TFormGasDataCalculator::ProcessCalculateGasData() {
     const double temperature =
         GetTextFloatValue(editTemperature_->text().toStdString(), ok, true, true);
     bool pressureOk = false;
-    GetTextFloatValue(editPressure_->text().toStdString(), pressureOk, true, true);
+    const double pressure =
+        GetTextFloatValue(editPressure_->text().toStdString(), pressureOk, true, true);
     if (!ok || !pressureOk) {
         Inform(cannot); // empty, or not a number
         return;
@@ -570,6 +571,24 @@ void TFormGasDataCalculator::ProcessCalculateGasData() {
             LimitTemperature_K, ConvertValue(unit, unt_degrees_K, temperature))) {
         Inform(cannot + "\r\r" +
                PhysicalLimitSentence(LimitTemperature_K, Translate("The temperature"), unit) + ".");
+        return;
+    }
+    // Nor above the highest pressure any line holds; a pressure below the standard atmosphere
+    // has its own message.
+    const TUnit pressureUnit = GetPressureUnit();
+    const auto absolute = [&] {
+        try {
+            return ConvertPressure(pressureUnit, unt_Bar_A, pressure, Atmosphere_bar_a, 0);
+        } catch (const std::exception&) {
+            return 0.0; // told by the calculation below
+        }
+    };
+    if (const TUnit unit = pressureUnit;
+        absolute() > PhysicalLimitRange(LimitAbsolutePressure_bar_a).High) {
+        Inform(cannot + "\r\r" +
+               PhysicalLimitSentence(LimitAbsolutePressure_bar_a, Translate("The pressure"), unit,
+                                     Atmosphere_bar_a) +
+               ".");
         return;
     }
     const int index = comboGasName_->currentIndex();

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cmath>
 
 TFormOptions* FormOptions = nullptr;
 
@@ -549,8 +550,14 @@ TUnit TFormOptions::GetComboBoxAtmosphericPressureUnit() const {
 }
 
 void TFormOptions::FillAtmosphericPressureEdit() {
-    editAtmosphere_->setText(QString::fromStdString(
-        workingCalculation_->GetAtmosphericPressureValue(CalculationModeEdit, false)));
+    // One that is no number (from a file) cannot be shown: the edit asks for a value.
+    std::string text;
+    try {
+        text = workingCalculation_->GetAtmosphericPressureValue(CalculationModeEdit, false);
+    } catch (const std::exception&) {
+        text.clear();
+    }
+    editAtmosphere_->setText(QString::fromStdString(text));
     shownAtmosphereText_ = editAtmosphere_->text();
     shownAtmosphereUnit_ = workingCalculation_->AtmosphericPressureUnit;
 }
@@ -601,9 +608,14 @@ void TFormOptions::ComboBoxDesktopAtmosphericPressureUnitsChange() {
         bool ok = false;
         const double value = GetEditFloatValue(editAtmosphere_, ok, true, false);
         if (ok) {
-            // The pressure stays the same; it is only shown in another unit.
+            // The pressure stays the same; it is only shown in another unit. (The units are
+            // absolute: the atmosphere given does not count, but one that is no number would
+            // fail the conversion.)
+            const double atmosphere = std::isfinite(c.AtmosphericPressure_bar_a)
+                                          ? c.AtmosphericPressure_bar_a
+                                          : DefaultAtmosphericPressure_bar_a;
             c.AtmosphericPressure_bar_a = ConvertGaugeAbsolutePressure(
-                c.AtmosphericPressureUnit, unt_Bar_A, value, c.AtmosphericPressure_bar_a);
+                c.AtmosphericPressureUnit, unt_Bar_A, value, atmosphere);
             c.AtmosphericPressureUnit = newUnit;
             FillAtmosphericPressureEdit();
         }

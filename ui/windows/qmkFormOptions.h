@@ -13,6 +13,7 @@
 #pragma once
 
 #include "foundation/qmkConstants.h"
+#include "foundation/qmkInputValidation.h"
 #include "foundation/qmkUnits.h"
 
 #include <QDialog>
@@ -74,10 +75,15 @@ public:
     void HidePopup();
 
     static constexpr double DefaultAtmosphericPressure_bar_a = 1.01325;
-    static constexpr double MinimumAtmosphericPressure_bar_a = 0.3;
-    static constexpr double MaximumAtmosphericPressure_bar_a = 1.2;
-    static constexpr double MaximumPipelineEfficiency = 1.0;
-    static constexpr double MaximumZCompressibilityFactor = 1.9;
+    // The bounds of the physical limits (foundation/qmkInputValidation.h) that this window names.
+    static constexpr double MinimumAtmosphericPressure_bar_a =
+        PhysicalLimitRange(LimitAtmosphericPressure_bar_a).Low;
+    static constexpr double MaximumAtmosphericPressure_bar_a =
+        PhysicalLimitRange(LimitAtmosphericPressure_bar_a).High;
+    static constexpr double MaximumPipelineEfficiency =
+        PhysicalLimitRange(LimitPipelineEfficiency).High;
+    static constexpr double MaximumZCompressibilityFactor =
+        PhysicalLimitRange(LimitZCompressibilityFactor).High;
 
 protected:
     void showEvent(QShowEvent* event) override;

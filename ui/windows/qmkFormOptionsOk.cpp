@@ -25,7 +25,6 @@
 namespace {
 
 constexpr const char* CRCR = "\r\r";
-constexpr double RangeTolerance = 1e-10;
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr std::array<const char*, TEnumCalculationsCount> KindNames = {"pressure drop", "flow",
                                                                        "diameter", "length"};
@@ -86,9 +85,13 @@ double TFormOptions::AtmosphericPressureFromEdit() const {
     if (std::isnan(value)) {
         return NotANumber;
     }
+    // The units are absolute: the atmosphere the conversion is given does not count, but one
+    // that is no number (from a file) would fail it.
+    const double atmosphere = workingCalculation_->AtmosphericPressure_bar_a;
     try {
-        return ConvertGaugeAbsolutePressure(GetComboBoxAtmosphericPressureUnit(), unt_Bar_A, value,
-                                            workingCalculation_->AtmosphericPressure_bar_a);
+        return ConvertGaugeAbsolutePressure(
+            GetComboBoxAtmosphericPressureUnit(), unt_Bar_A, value,
+            std::isfinite(atmosphere) ? atmosphere : DefaultAtmosphericPressure_bar_a);
     } catch (const std::exception&) {
         return NotANumber;
     }
@@ -212,18 +215,15 @@ void TFormOptions::ButtonOkClick() {
         return;
     }
     const double atmosphere = c.AtmosphericPressure_bar_a;
-    std::string outOfRange;
-    if (atmosphere < MinimumAtmosphericPressure_bar_a - RangeTolerance) {
-        outOfRange =
-            Translate("The atmospheric pressure entered is less than the lowest atmospheric "
-                      "pressure on earth") +
-            ".";
-    } else if (atmosphere > MaximumAtmosphericPressure_bar_a + RangeTolerance) {
-        outOfRange = Translate("The atmospheric pressure entered is greater than the highest "
-                               "atmospheric pressure on earth") +
-                     ".";
-    }
-    if (!outOfRange.empty()) {
+    if (!IsWithinPhysicalLimit(LimitAtmosphericPressure_bar_a, atmosphere)) {
+        const std::string outOfRange =
+            atmosphere < MinimumAtmosphericPressure_bar_a
+                ? Translate("The atmospheric pressure entered is less than the lowest "
+                            "atmospheric pressure on earth") +
+                      "."
+                : Translate("The atmospheric pressure entered is greater than the highest "
+                            "atmospheric pressure on earth") +
+                      ".";
         MessageDlg(outOfRange + CRCR + Translate("Please enter a value in the range") + " " +
                        RangeBoundText(MinimumAtmosphericPressure_bar_a, c.AtmosphericPressureUnit) +
                        " " + Translate("to") + " " +

@@ -461,8 +461,9 @@ TEST_F(CalculateFixture, CalculateKeepsStoredValuesTheEditsShowRounded) {
     }
 }
 
-// States no pipe holds are refused, never shown as results: a gas above 1,000 bar g before the
-// solve, a velocity beyond the speed of sound of any fluid after it.
+// States no pipe holds are refused, never shown as results: a pressure above any line's as it
+// is typed, a gas above 1,000 bar g before the solve, a velocity beyond the speed of sound of
+// any fluid after it.
 TEST_F(CalculateFixture, ImpossibleStatesAreFailedSolvesWithoutResults) {
     struct Case {
         bool Gas;
@@ -472,11 +473,10 @@ TEST_F(CalculateFixture, ImpossibleStatesAreFailedSolvesWithoutResults) {
     };
     const Case cases[] = {
         {false, "5", "100", "is above the speed of sound of any fluid (5000 m/s)."},
-        {true, "999999", "100", "The gas pressure must not be above 1000 bar g."},
-        {true, "1000.5", "100", "The gas pressure must not be above 1000 bar g."},
+        {true, "5000", "100", "The gas pressure must be less than or equal to 1000 bar.g."},
+        {true, "1000.5", "100", "The gas pressure must be less than or equal to 1000 bar.g."},
     }; // the panel's liquid first: a gas, once made, stays
     const TEnumCalculations kind = CalculationFindPressure;
-    bool gasWarned = false; // the gas options warning comes at the first gas calculation only
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Message);
         if (test.Gas) {
@@ -486,15 +486,19 @@ TEST_F(CalculateFixture, ImpossibleStatesAreFailedSolvesWithoutResults) {
         Type(kind, AttributePressure, test.Pressure);
         Type(kind, AttributeFlow, test.Flow);
         Dialogs().Answer(mrOk, test.Message);
-        if (test.Gas && !gasWarned) {
-            gasWarned = true;
-            Dialogs().Answer(mrOk, "GAS CALCULATION INFORMATION"); // CNGA is no default option
-        }
         Calculate(kind);
         EXPECT_EQ(Dialogs().PendingAnswers(), 0u);
         EXPECT_FALSE(Calc(kind).IsResultsMode);
         EXPECT_TRUE(form->IsResultsHidden(kind));
     }
+    // Above the highest pressure any line holds, a pressure is refused as it is entered.
+    Dialogs().Answer(mrOk, "The pressure at the start of the pipe must be above absolute zero "
+                           "(-1.01325 bar.g) and less than or equal to 9998.98675 bar.g.\r\r"
+                           "Please re-enter a valid fluid pressure.");
+    Type(kind, AttributePressure, "999999");
+    EXPECT_EQ(Dialogs().PendingAnswers(), 0u);
+    EXPECT_NE(Calc(kind).Pressure_bar_g, 999999);
+    EXPECT_TRUE(Edit(kind, AttributePressure)->text().isEmpty());
 }
 
 TEST_F(CalculateFixture, KeyFiltersAndClearButtons) {

@@ -265,24 +265,38 @@ public:
 
 } // namespace
 
-TEST_F(PanelsFixture, ADensityThatCannotBeComputedIsToldOnceAndMarksTheCalculation) {
+TEST_F(PanelsFixture, AZThatCannotBeComputedIsToldOnceAndMarksTheCalculation) {
     const TEnumCalculations kind = CalculationFindPressure;
     TCalculation& c = Calc(kind);
     c.Fluid.SetToAir();
     c.SetAllUnitsForUnitsSystem();
     c.ResultsPressureLossUnit = c.PressureLossUnit;
-    c.Pressure_bar_g = 1.7e308; // no density: it overflows
+    // CNGA of a "gas" as dense as a liquid overflows: Z becomes 1.
+    c.Fluid.density_kgs_m3 = 437;
+    c.ZCompressibilityModel = CNGAModel;
+    c.ZCompressibilityFactor = 0.8;
+    c.Pressure_bar_g = 10;
     c.UpdatedSinceLoad = false;
 
     Dialogs().Answer(mrOk, "has been set to");
     form->PopulateFormCalculationInputs(kind, true);
     EXPECT_EQ(Dialogs().Texts().size(), 1u);
-    EXPECT_EQ(c.Pressure_bar_g, 0);
+    EXPECT_EQ(c.ZCompressibilityFactor, 1);
     EXPECT_TRUE(c.UpdatedSinceLoad);
-    EXPECT_EQ(Text(form->CalculationPanel(kind).PressureEdit), "0");
+    EXPECT_EQ(Text(form->CalculationPanel(kind).PressureEdit), "10");
 
-    // A step that fails still leaves the change handlers attached.
+    // A start pressure that no line can have (from a file) is not replaced: Calculate names it.
     c.Pressure_bar_g = 1.7e308;
+    c.UpdatedSinceLoad = false;
+    form->PopulateFormCalculationInputs(kind, true);
+    EXPECT_EQ(Dialogs().Texts().size(), 1u);
+    EXPECT_EQ(c.Pressure_bar_g, 1.7e308);
+    EXPECT_FALSE(c.UpdatedSinceLoad);
+
+    // A step that fails still leaves the change handlers attached. (The engine keeps the powers
+    // of the last gas: another density overflows them again.)
+    c.Pressure_bar_g = 10;
+    c.Fluid.density_kgs_m3 = 438;
     FailingDialogs failing;
     qmk::platform::ScopedDialogService installed(failing);
     EXPECT_THROW(form->PopulateFormCalculationInputs(kind, true), std::runtime_error);

@@ -216,6 +216,61 @@ TEST_F(FittingDatabaseWindow, DuplicatesAreRefusedAndOddDescriptionsComeBackWhol
     EXPECT_TRUE(FittingDatabase().TakeDamagedFileMessages().empty());
 }
 
+// The same description is refused at the same size only: a fitting whose description exists
+// at another pipe size alone is a fitting of its own.
+TEST_F(FittingDatabaseWindow, ADescriptionAtAnotherSizeOnlyIsAccepted) {
+    calc->Pipe.NominalDiameterMetric = 50;
+    Open([&] {
+        const int before = FittingDatabase().GetFittingDatabaseSet().FittingCount();
+        const int index50 = Box("ComboBoxMetricSize")->currentIndex();
+        struct Step {
+            int SizeOffset; // from 50 mm in the create strip's size list
+            const char* Description;
+            bool Accepted;
+        };
+        const Step steps[] = {
+            {0, "Y-strainer", true},  // new at 50 mm
+            {1, "Y-strainer", true},  // exists at 50 mm only
+            {2, "y-strainer ", true}, // exists at 50 mm and the next size only
+            {1, "Y-STRAINER", false}, // exists at this size
+            {0, "Y-strainer", false},
+        };
+        int added = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.Description) + " " + std::to_string(step.SizeOffset));
+            Click("ButtonCreateFitting");
+            Choose(Box("ComboBoxNewFittingMetricSize"), index50 + step.SizeOffset);
+            const std::string sizes =
+                Box("ComboBoxNewFittingMetricSize")->currentText().toStdString() + " / " +
+                Box("ComboBoxNewFittingImperialSize")->currentText().toStdString();
+            Fill(QString::fromLatin1(step.Description), QStringLiteral("2"));
+            if (!step.Accepted) {
+                Dialogs().Answer(mrOk, "(" + sizes +
+                                           ") is already defined in the fitting "
+                                           "database.");
+            } else if (Box("ComboBoxMetricSize")->currentIndex() != index50 + step.SizeOffset) {
+                Dialogs().Answer(mrOk, "Fitting database pipe size set to:\r\r" + sizes);
+            }
+            Click("ButtonSaveFitting");
+            EXPECT_EQ(Dialogs().PendingAnswers(), 0u);
+            added += step.Accepted ? 1 : 0;
+            EXPECT_EQ(FittingDatabase().GetFittingDatabaseSet().FittingCount(), before + added);
+            EXPECT_EQ(manager->IsCreateNewFittingPanelOpen(), !step.Accepted);
+            if (!step.Accepted) {
+                Click("ButtonCancelFitting");
+            } else {
+                // The new fitting is the list's last row, at its size.
+                EXPECT_EQ(Box("ComboBoxMetricSize")->currentIndex(), index50 + step.SizeOffset);
+                EXPECT_EQ(Cell(DatabaseGrid(), Rows() - 1, 4),
+                          QString::fromLatin1(step.Description).trimmed());
+            }
+        }
+    });
+    // Each one is in the user file, and each comes back.
+    FittingDatabase().LoadFittingData();
+    EXPECT_EQ(FittingDatabase().GetFittingDatabaseSet().countUserFittings(), 3);
+}
+
 TEST_F(FittingDatabaseWindow, OnlyUserFittingsAreDeletedAndOnlyAfterYes) {
     // Two user fittings of the pipe's size in the user file, read as the program starts.
     calc->Pipe.NominalDiameterMetric = 25;

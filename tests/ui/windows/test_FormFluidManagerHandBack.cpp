@@ -66,6 +66,47 @@ TEST_F(FluidsHandedBack, AViscosityTypedInCentistokesIsStoredInCentipoiseByItsDe
     }
 }
 
+// A density typed alone keeps the viscosity the panel shows and the other one follows the new
+// density, whatever else is done before the fluid is used: water's 1.002 cP (at 998.2 kg/m³)
+// at 800 kg/m³ is 1.002 / 0.8 = 1.2525 cSt.
+TEST_F(FluidsHandedBack, AnEditOfTheDensityAloneKeepsTheTwoViscositiesInStep) {
+    struct Case {
+        const char* Name;
+        const char* ThenDensityUnit; // a unit change after the density was typed
+        const char* ThenText;        // and what the density edit shows then
+    };
+    const Case cases[] = {
+        {"used at once", nullptr, nullptr},
+        {"shown in lb/ft³ after", "lb/ft³", "49.942368"}, // 800 / 16.018463
+    };
+    const TEnumCalculations kind = CalculationFindPressure;
+    TCalculation& c = Calc(kind);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        OpenFromPanel(kind, false, [&](QWidget* w) {
+            UseRow(w, GridRow(w, "Water", "20.000000"));
+            ASSERT_EQ(Shown(w, "EditFluidPropertiesViscosity"), "1.002000");
+            Type(w, "EditFluidPropertiesDensity", QStringLiteral("800"));
+            if (test.ThenDensityUnit != nullptr) {
+                ChooseUnit(w, "ComboBoxFluidPropertiesDensityUnits",
+                           QString::fromUtf8(test.ThenDensityUnit));
+                EXPECT_EQ(Shown(w, "EditFluidPropertiesDensity"), test.ThenText);
+            }
+            Click(w, "ButtonFluidPropertiesUseFluid");
+        });
+        EXPECT_NEAR(c.Fluid.density_kgs_m3, 800, 1e-9);
+        EXPECT_NEAR(c.Fluid.centipoise, 1.002, 1e-12);
+        EXPECT_NEAR(c.Fluid.centistokes, 1.2525, 1e-12);
+        EXPECT_EQ(Panel(kind, "Label%1ViscosityValue"), "1.002");
+        // Shown in centistokes, the panel gives the kinematic viscosity at the new density.
+        c.ViscosityUnit = unt_CENTISTOKES;
+        Main().PopulateFormCalculationInputs(kind, true);
+        EXPECT_EQ(Panel(kind, "Label%1ViscosityValue"), "1.2525");
+        c.ViscosityUnit = unt_CENTIPOISE;
+        Main().PopulateFormCalculationInputs(kind, true);
+    }
+}
+
 // Air at 20 °C and 5 bar g from its gas data file: the row at exactly that state gives
 // Z = 0.997854 and 0.0182802 cP; the density comes from the ideal gas law and the file's
 // 0 °C, 0 bar g row (1.292295 kg/m³): 1.292295 x (5 + 1.01325) / 1.01325 x 273.15 / 293.15

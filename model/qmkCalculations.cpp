@@ -941,17 +941,18 @@ double CalcZCompressibilityFactorCNGA(double Pressure_bar_g, double Temperature_
     }
     const double T_R = KelvinToFahrenheit(Temperature_K) + 459.67;
     // The two powers depend on the gas alone, which stays the same over the many Z of a solve:
-    // kept from the last call.
+    // kept from the last call. A power that overflowed or underflowed is worked out again, so
+    // that every call raises the flag that a checked evaluation of the first one saw.
     struct TPowers {
         double RelativeDensity = NotANumber, TemperatureRankine = NotANumber;
         double DensityPower = 0, TemperaturePower = 0;
     };
     thread_local TPowers powers;
-    if (!(powers.RelativeDensity == RelativeDensity)) {
+    if (!(powers.RelativeDensity == RelativeDensity) || !std::isnormal(powers.DensityPower)) {
         powers.RelativeDensity = RelativeDensity;
         powers.DensityPower = std::pow(10.0, 1.785 * RelativeDensity);
     }
-    if (!(powers.TemperatureRankine == T_R)) {
+    if (!(powers.TemperatureRankine == T_R) || !std::isnormal(powers.TemperaturePower)) {
         powers.TemperatureRankine = T_R;
         powers.TemperaturePower = std::pow(T_R, 3.825);
     }

@@ -7,6 +7,7 @@
 #include "model/qmkCalculations.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -178,6 +179,28 @@ TEST(CalculationsGas, CNGACompressibility) {
     for (const auto& k : ones) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(CalcZCompressibilityFactorCNGA(k.P, k.T, k.G), 1.0);
+    }
+}
+
+TEST(CalculationsGas, CNGAOfAGasWhosePowerOverflowsSaysSoAtEveryCall) {
+    // A relative density of 1000 overflows 10^(1.785 G): the call gives 1 and raises the overflow
+    // flag, by which a checked evaluation fails. Its second call must tell the same, not give a
+    // quiet 1 from a power kept from the first; the temperature's power likewise.
+    const double P1000 = 68.947570000134584;
+    const double T80F = 299.81666666666667;
+    struct Case {
+        const char* name;
+        double T, G;
+    };
+    const Case cases[] = {{"relative density", T80F, 1000.0}, {"temperature", 1e100, 0.6}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (int call = 1; call <= 2; ++call) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            EXPECT_EQ(CalcZCompressibilityFactorCNGA(P1000, k.T, k.G), 1.0) << "call " << call;
+            EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW)) << "call " << call;
+        }
+        std::feclearexcept(FE_ALL_EXCEPT);
     }
 }
 

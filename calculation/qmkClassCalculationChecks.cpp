@@ -145,6 +145,12 @@ struct TLimitedValue {
     double Atmosphere_bar_a; // for the bounds of a gauge pressure
 };
 
+// The gas's pressure at the start of the pipe, which the gas equations bound.
+TLimitedValue GasPressureValue(const TCalculation& c) {
+    return {LimitGasPressure_bar_g, "The gas pressure", c.Pressure_bar_g, c.PressureUnit,
+            c.AtmosphericPressure_bar_a};
+}
+
 // The values of the calculation that a physical limit bounds, as far as they matter to it. The
 // flowing temperature is no input of the solve, which takes the fluid's: it gives the flows at
 // the start of the pipe that the panel shows, and comes only when asked for.
@@ -186,8 +192,7 @@ std::vector<TLimitedValue> LimitedValues(const TCalculation& c, bool FlowingTemp
                           c.ZCompressibilityFactor, std::nullopt, atmosphere});
     }
     if (gas) {
-        values.push_back({LimitGasPressure_bar_g, "The gas pressure", c.Pressure_bar_g,
-                          c.PressureUnit, atmosphere});
+        values.push_back(GasPressureValue(c));
     }
     return values;
 }
@@ -599,11 +604,7 @@ void TCalculation::CheckGasPressureIsWithinLimit(bool& IsValid, std::string& Msg
         return;
     }
     IsValid = false;
-    for (const TLimitedValue& value : LimitedValues(*this, false)) {
-        if (value.Limit == LimitGasPressure_bar_g) {
-            MsgString = CannotBeMadeMessage(LimitLine(value));
-        }
-    }
+    MsgString = CannotBeMadeMessage(LimitLine(GasPressureValue(*this)));
 }
 
 void TCalculation::CheckResultVelocityIsPossible(bool& IsValid, std::string& MsgString) const {

@@ -3,7 +3,6 @@
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkTranslate.h"
 #include "platform/qmkAnsiTextFile.h"
-#include "platform/qmkKeepAside.h"
 #include "platform/qmkSafeFile.h"
 
 #include <algorithm>
@@ -468,14 +467,6 @@ bool IsFolderWritable(const std::string& Folder, std::string* Reason) {
 std::string GetAutoSaveFileName(TEnumCalculations Calculation) {
     return std::string(CalculationNames[Calculation]) + GetMachineIdentifier() +
            CalculationFileExtensions[Calculation];
-}
-
-std::string KeepFileAside(const std::string& File) {
-    return qmk::platform::KeepFileAside(File);
-}
-
-std::string KeepFileCopyAside(const std::string& File) {
-    return qmk::platform::KeepFileCopyAside(File);
 }
 
 void CreateFolderIfMissing(const std::string& Folder) {

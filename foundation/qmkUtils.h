@@ -94,15 +94,6 @@ bool IsFolderWritable(const std::string& Folder, std::string* Reason = nullptr);
 // machine identifier and its extension ("Find Flow" + identifier + ".qmkf").
 std::string GetAutoSaveFileName(TEnumCalculations Calculation);
 
-// Keeps a file that could not be read aside: renames it to a free name "<File>.unreadable"
-// ("<File>.2.unreadable" ...), never over an existing file. The new name, or empty when it could
-// not be moved. (qmk::platform::KeepFileAside)
-std::string KeepFileAside(const std::string& File);
-// Keeps a copy of a file that could not be read whole under the first of those names that is
-// free or holds these very bytes already (a file kept again unchanged is not copied again),
-// flushed to disk; the file itself stays. The copy's name, or empty when no copy could be made
-// (nothing is left behind then). (qmk::platform::KeepFileCopyAside)
-std::string KeepFileCopyAside(const std::string& File);
 // Creates the folder (one level) when it does not exist; a failure is ignored.
 void CreateFolderIfMissing(const std::string& Folder);
 // Deletes every file directly in an existing folder (not in sub-folders); failures ignored.

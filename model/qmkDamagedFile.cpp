@@ -5,6 +5,7 @@
 #include "foundation/qmkStoredText.h"
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUtils.h"
+#include "platform/qmkKeepAside.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr std::size_t ShownLineCharacters = 60;
 } // namespace
 
 bool KeepDamagedFileAsideAndRewrite(TDamagedFileNote& Note, const std::function<void()>& Write) {
-    Note.KeptAs = KeepFileCopyAside(Note.File);
+    Note.KeptAs = qmk::platform::KeepFileCopyAside(Note.File);
     if (Note.KeptAs.empty()) {
         return false;
     }

@@ -20,6 +20,7 @@
 #include "platform/qmkAnsiTextFile.h"
 #include "platform/qmkFileSetChange.h"
 #include "platform/qmkSafeFile.h"
+#include "platform/qmkKeepAside.h"
 
 namespace fs = std::filesystem;
 
@@ -164,7 +165,7 @@ void TPipeDatabase::RepairPipeFolder() {
         if (materialFile && pipes.empty()) {
             // No material line to keep: listed, the file would be a material without a name.
             note.NothingToKeep = true;
-            note.KeptAs = KeepFileAside(file.string());
+            note.KeptAs = qmk::platform::KeepFileAside(file.string());
             note.MovedAside = !note.KeptAs.empty();
         } else {
             KeepDamagedFileAsideAndRewrite(note, [&] {

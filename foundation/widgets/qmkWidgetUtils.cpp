@@ -257,11 +257,29 @@ void MoveFrameTo(QWidget* Window, QPoint FrameTopLeft) {
     }
 }
 
+namespace {
+
+// The rectangle a frame at Frame takes once kept inside Area: no larger than Area in either
+// direction, and moved in past any edge it crossed.
 QRect FitFrameIntoArea(const QRect& Frame, const QRect& Area) {
     const QSize size = Frame.size().boundedTo(Area.size());
     const int left = std::clamp(Frame.left(), Area.left(), Area.right() + 1 - size.width());
     const int top = std::clamp(Frame.top(), Area.top(), Area.bottom() + 1 - size.height());
     return {QPoint(left, top), size};
+}
+
+} // namespace
+
+QPoint ShrinkFrameIntoArea(QWidget* Window, const QMargins& Frame, QPoint FrameTopLeft,
+                           const QRect& Area) {
+    const QRect outer(FrameTopLeft, Window->size().grownBy(Frame));
+    const QRect fitted = FitFrameIntoArea(outer, Area);
+    if (fitted.size() != outer.size()) {
+        const QSize room = fitted.size().shrunkBy(Frame);
+        Window->setMinimumSize(Window->minimumSize().boundedTo(room));
+        Window->resize(Window->size().boundedTo(room));
+    }
+    return FitFrameIntoArea(QRect(FrameTopLeft, Window->size().grownBy(Frame)), Area).topLeft();
 }
 
 void CentreFormOnMainForm(const QWidget* MainForm, QWidget* Form) {
@@ -281,18 +299,11 @@ void KeepFormOnScreen(QWidget* Form, const QScreen* Screen, const QWidget* Decor
         return;
     }
     const QRect area = Screen->availableGeometry();
-    const QMargins frame = ExpectedFrameMargins(Form, Decorated);
-    const QRect outer(CurrentFrameTopLeft(Form), Form->size().grownBy(frame));
-    const QRect fitted = FitFrameIntoArea(outer, area);
-    if (fitted.size() != outer.size()) {
-        const QSize room = fitted.size().shrunkBy(frame);
-        Form->setMinimumSize(Form->minimumSize().boundedTo(room));
-        Form->resize(Form->size().boundedTo(room));
-    }
-    const QRect placed =
-        FitFrameIntoArea(QRect(outer.topLeft(), Form->size().grownBy(frame)), area);
-    if (placed.topLeft() != outer.topLeft()) {
-        MoveFrameTo(Form, placed.topLeft());
+    const QPoint topLeft = CurrentFrameTopLeft(Form);
+    const QPoint placed =
+        ShrinkFrameIntoArea(Form, ExpectedFrameMargins(Form, Decorated), topLeft, area);
+    if (placed != topLeft) {
+        MoveFrameTo(Form, placed);
     }
 }
 

@@ -74,9 +74,11 @@ void SimulateWindowFrame(std::optional<QMargins> Frame);
 // adds goes there and the client area under it (not the client area there with the frame
 // above it, past the screen's top).
 void MoveFrameTo(QWidget* Window, QPoint FrameTopLeft);
-// The rectangle a frame at Frame takes once kept inside Area: no larger than Area in either
-// direction, and moved in past any edge it crossed.
-QRect FitFrameIntoArea(const QRect& Frame, const QRect& Area);
+// Shrinks Window (its minimum size too) where its frame, Frame's margins around it, is larger
+// than Area, and returns where the frame's top-left corner goes for a frame now at FrameTopLeft
+// to lie inside Area. The window itself is not moved.
+QPoint ShrinkFrameIntoArea(QWidget* Window, const QMargins& Frame, QPoint FrameTopLeft,
+                           const QRect& Area);
 
 // Places Form so that its centre is the centre of MainForm (half sizes rounded), then keeps it
 // on MainForm's screen (KeepFormOnScreen): a window centred on a narrow main window near an edge

@@ -435,6 +435,8 @@ public:
     void PopulateFormCalculationInputs(TEnumCalculations Kind, bool ForceUpdate);
     // The results side of a panel, then the arrangement of its result rows.
     void PopulateFormCalculationResults(TEnumCalculations Kind);
+    // One panel whole: its result units from its input units, its inputs and its results.
+    void PopulateFormCalculation(TEnumCalculations Kind);
     // Inputs and results of the four panels, then the flash of what the settings changed.
     void PopulateFormAllCalculations();
 

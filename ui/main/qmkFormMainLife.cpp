@@ -16,6 +16,7 @@
 #include "model/qmkFittingDatabase.h"
 #include "model/qmkFluidDatabase.h"
 #include "model/qmkPipeDatabase.h"
+#include "platform/qmkKeepAside.h"
 #include "platform/qt/qmkQtLanguage.h"
 #include "ui/main/qmkApplication.h"
 #include "ui/main/qmkColumnPlan.h"
@@ -108,7 +109,7 @@ void TFormMain::LoadUserDataAndConfiguration() {
     // defaults are written at close; its file and the reason come with the message.
     auto keepDamaged = [this](const std::string& reason) {
         const std::string file = TSettings::GetConfigFilename();
-        const std::string keptAs = KeepFileAside(file);
+        const std::string keptAs = qmk::platform::KeepFileAside(file);
         configKeptAsideNote_ =
             file + "\r" + reason +
             (keptAs.empty() ? std::string()
@@ -174,19 +175,12 @@ void TFormMain::KeepWindowOnScreen() {
     if (screen == nullptr) {
         return;
     }
-    const QRect area = screen->availableGeometry();
-    const QMargins frame = WindowFrameMargins(this);
     // Before the window is framed its place is the one asked for, if any; a window the window
     // system places is only sized until then.
     const bool asking = !windowFramed_ && requestedFramePosition_.has_value();
     const QPoint topLeft = asking ? *requestedFramePosition_ : WindowFrameRect(this).topLeft();
-    const QRect fitted = FitFrameIntoArea(QRect(topLeft, size().grownBy(frame)), area);
-    const QSize room = fitted.size().shrunkBy(frame);
-    if (width() > room.width() || height() > room.height()) {
-        setMinimumSize(minimumSize().boundedTo(room));
-        resize(size().boundedTo(room));
-    }
-    const QPoint placed = FitFrameIntoArea(QRect(topLeft, size().grownBy(frame)), area).topLeft();
+    const QPoint placed =
+        ShrinkFrameIntoArea(this, WindowFrameMargins(this), topLeft, screen->availableGeometry());
     if (asking || (windowFramed_ && placed != topLeft)) {
         MoveFrameTo(this, placed);
     }

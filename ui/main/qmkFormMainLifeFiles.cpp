@@ -14,6 +14,7 @@
 #include "foundation/qmkTranslate.h"
 #include "foundation/qmkUtils.h"
 #include "platform/qmkAnsiTextFile.h"
+#include "platform/qmkKeepAside.h"
 #include "ui/main/qmkFormMain.h"
 #include "ui/main/qmkFormMainLife.h"
 
@@ -109,7 +110,7 @@ const std::string& TFormMain::AutoSaveKeptAs(TEnumCalculations Kind) const {
 }
 
 bool TFormMain::KeepUnreadableAutoSave(TEnumCalculations Kind) {
-    const std::string target = KeepFileAside(AutoSaveFilename(Kind));
+    const std::string target = qmk::platform::KeepFileAside(AutoSaveFilename(Kind));
     if (target.empty()) {
         // Kept where it is: the close does not write over it.
         autoSaveBlocked_[Kind] = true;
@@ -175,13 +176,8 @@ void TFormMain::LoadCommandLineCalculation() {
 void TFormMain::PopulateCalculationsAtStart() {
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
         const auto Kind = static_cast<TEnumCalculations>(kind);
-        const auto populate = [this, Kind] {
-            UpdateResultsUnitsFromInputUnits(Kind);
-            PopulateFormCalculationInputs(Kind, true);
-            PopulateFormCalculationResults(Kind);
-        };
         try {
-            populate();
+            PopulateFormCalculation(Kind);
             continue;
         } catch (...) {
             // Below: this calculation alone is reset.
@@ -189,7 +185,7 @@ void TFormMain::PopulateCalculationsAtStart() {
         const bool kept = IsPresent(AutoSaveFilename(Kind)) && KeepUnreadableAutoSave(Kind);
         ResetCalculation(Kind, true);
         try {
-            populate();
+            PopulateFormCalculation(Kind);
         } catch (...) {
             // The defaults show what they can.
         }

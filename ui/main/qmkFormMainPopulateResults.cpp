@@ -148,12 +148,15 @@ void TFormMain::PopulateFormCalculationResults(TEnumCalculations Kind) {
     ArrangeResultsFlowRow(Kind);
 }
 
+void TFormMain::PopulateFormCalculation(TEnumCalculations Kind) {
+    UpdateResultsUnitsFromInputUnits(Kind);
+    PopulateFormCalculationInputs(Kind, true);
+    PopulateFormCalculationResults(Kind);
+}
+
 void TFormMain::PopulateFormAllCalculations() {
     for (int kind = 0; kind < TEnumCalculationsCount; ++kind) {
-        const auto Kind = static_cast<TEnumCalculations>(kind);
-        UpdateResultsUnitsFromInputUnits(Kind);
-        PopulateFormCalculationInputs(Kind, true);
-        PopulateFormCalculationResults(Kind);
+        PopulateFormCalculation(static_cast<TEnumCalculations>(kind));
     }
     FlashUpdatedDecimalsFields();
     FlashUpdatedUnitsFields();

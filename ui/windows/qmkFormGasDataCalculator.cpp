@@ -576,18 +576,15 @@ void TFormGasDataCalculator::ProcessCalculateGasData() {
     // Nor above the highest pressure any line holds; a pressure below the standard atmosphere
     // has its own message.
     const TUnit pressureUnit = GetPressureUnit();
-    const auto absolute = [&] {
-        try {
-            return ConvertPressure(pressureUnit, unt_Bar_A, pressure, Atmosphere_bar_a, 0);
-        } catch (const std::exception&) {
-            return 0.0; // told by the calculation below
-        }
-    };
-    if (const TUnit unit = pressureUnit;
-        absolute() > PhysicalLimitRange(LimitAbsolutePressure_bar_a).High) {
+    double absolute = 0.0; // a pressure that does not convert is told by the calculation below
+    try {
+        absolute = ConvertPressure(pressureUnit, unt_Bar_A, pressure, Atmosphere_bar_a, 0);
+    } catch (const std::exception&) {
+    }
+    if (absolute > PhysicalLimitRange(LimitAbsolutePressure_bar_a).High) {
         Inform(cannot + "\r\r" +
-               PhysicalLimitSentence(LimitAbsolutePressure_bar_a, Translate("The pressure"), unit,
-                                     Atmosphere_bar_a) +
+               PhysicalLimitSentence(LimitAbsolutePressure_bar_a, Translate("The pressure"),
+                                     pressureUnit, Atmosphere_bar_a) +
                ".");
         return;
     }

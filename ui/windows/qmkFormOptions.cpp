@@ -549,6 +549,11 @@ TUnit TFormOptions::GetComboBoxAtmosphericPressureUnit() const {
     return AtmosphericUnits[index];
 }
 
+double TFormOptions::ConversionAtmosphere_bar_a() const {
+    const double atmosphere = workingCalculation_->AtmosphericPressure_bar_a;
+    return std::isfinite(atmosphere) ? atmosphere : DefaultAtmosphericPressure_bar_a;
+}
+
 void TFormOptions::FillAtmosphericPressureEdit() {
     // One that is no number (from a file) cannot be shown: the edit asks for a value.
     std::string text;
@@ -608,14 +613,9 @@ void TFormOptions::ComboBoxDesktopAtmosphericPressureUnitsChange() {
         bool ok = false;
         const double value = GetEditFloatValue(editAtmosphere_, ok, true, false);
         if (ok) {
-            // The pressure stays the same; it is only shown in another unit. (The units are
-            // absolute: the atmosphere given does not count, but one that is no number would
-            // fail the conversion.)
-            const double atmosphere = std::isfinite(c.AtmosphericPressure_bar_a)
-                                          ? c.AtmosphericPressure_bar_a
-                                          : DefaultAtmosphericPressure_bar_a;
+            // The pressure stays the same; it is only shown in another unit.
             c.AtmosphericPressure_bar_a = ConvertGaugeAbsolutePressure(
-                c.AtmosphericPressureUnit, unt_Bar_A, value, atmosphere);
+                c.AtmosphericPressureUnit, unt_Bar_A, value, ConversionAtmosphere_bar_a());
             c.AtmosphericPressureUnit = newUnit;
             FillAtmosphericPressureEdit();
         }

@@ -90,6 +90,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The atmosphere to convert between the absolute units with: the working calculation's, or
+    // the standard one where that is no number (from a file). The units are absolute, so its
+    // value does not count, but one that is no number would fail the conversion.
+    double ConversionAtmosphere_bar_a() const;
     void InitialiseForm();
     void BuildHeader(QWidget* Parent);
     QWidget* BuildMethodSection(QWidget* Parent);

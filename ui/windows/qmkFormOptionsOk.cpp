@@ -85,13 +85,9 @@ double TFormOptions::AtmosphericPressureFromEdit() const {
     if (std::isnan(value)) {
         return NotANumber;
     }
-    // The units are absolute: the atmosphere the conversion is given does not count, but one
-    // that is no number (from a file) would fail it.
-    const double atmosphere = workingCalculation_->AtmosphericPressure_bar_a;
     try {
-        return ConvertGaugeAbsolutePressure(
-            GetComboBoxAtmosphericPressureUnit(), unt_Bar_A, value,
-            std::isfinite(atmosphere) ? atmosphere : DefaultAtmosphericPressure_bar_a);
+        return ConvertGaugeAbsolutePressure(GetComboBoxAtmosphericPressureUnit(), unt_Bar_A, value,
+                                            ConversionAtmosphere_bar_a());
     } catch (const std::exception&) {
         return NotANumber;
     }

@@ -19,8 +19,8 @@
 #include "model/qmkDamagedFile.h"
 #include "platform/qmkAnsiTextFile.h"
 #include "platform/qmkFileSetChange.h"
-#include "platform/qmkSafeFile.h"
 #include "platform/qmkKeepAside.h"
+#include "platform/qmkSafeFile.h"
 
 namespace fs = std::filesystem;
 

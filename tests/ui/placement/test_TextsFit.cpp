@@ -91,15 +91,9 @@ protected:
     // Enters the edit, types the text as the user would and leaves it.
     void Type(TEnumCalculations Kind, TEnumAttributes Attribute, const QString& Text) {
         QLineEdit* edit = Main().InputEdit(Kind, Attribute);
-        if (edit == nullptr || !edit->isVisible()) {
-            return;
+        if (edit != nullptr && edit->isVisible()) {
+            qmk::test::TypeIntoEdit(edit, Text);
         }
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &in);
-        edit->clear();
-        QTest::keyClicks(edit, Text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &out);
     }
 
     // The liquid of the standard database with the largest density: its density has the most

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,19 @@ protected:
             << message;
     }
 
+    // Runs Body in a child process that sees Mount at the fittings folder (see
+    // RunWithPrivateMount); skips where the system permits no such mount.
+    void ExpectInPrivateMount(qmk::test::PrivateMount Mount,
+                              const std::function<std::string()>& Body) {
+        std::string whyNot;
+        const std::optional<std::string> failure =
+            qmk::test::RunWithPrivateMount(dir_ / "FittingTables", Mount, whyNot, Body);
+        if (!failure) {
+            GTEST_SKIP() << whyNot;
+        }
+        EXPECT_EQ(*failure, "");
+    }
+
     TempDir dir_;
     qmk::ScopedProgramFolder program_{dir_.path().string()};
     ScriptedDialogService dialogs_;
@@ -82,6 +96,23 @@ const std::string DamagedUserFittings = "6.35~|~~|~\r\n"
                                         "25~|~3~|~LR90~|~25 mm~|~1\"~|~My bend~|~0.45\r\n"
                                         "25~|~3~|~LR90~|~25 mm~|~1\"~|~ends~|~|~0.50\r\n"
                                         "25~|~8~|~Globe~|~25 mm~|~1\"~|~My valve~|~6.5\r\n";
+
+// A new user fitting added to the set as the fitting manager adds one, not yet saved.
+void AddAUserFitting(TFittingDatabase& db) {
+    TFitting mine;
+    mine.SetFittingData(25, 4, "", "25 mm", "1\"", "My tee", 1.2);
+    db.GetFittingDatabaseSet().AddFitting(mine, 1, EntryFitting);
+}
+
+// For a body in a child process, which reports by its answer: "" when the one damaged-file
+// message of the load says that no copy of the file could be kept.
+std::string NoCopyKeptIsTold(TFittingDatabase& db) {
+    const std::vector<std::string> messages = db.TakeDamagedFileMessages();
+    return messages.size() == 1 &&
+                   messages.front().find("No copy of the file could be kept") != std::string::npos
+               ? ""
+               : "no message that the file could not be kept";
+}
 
 TEST_F(DamagedUserFiles, UserFittingsLoadWhatCanBeReadAndSavingGoesOn) {
     fs::copy_file(FixturesDir() / "fittings" / "standard.qmfi",
@@ -106,9 +137,7 @@ TEST_F(DamagedUserFiles, UserFittingsLoadWhatCanBeReadAndSavingGoesOn) {
                                   "25~|~8~|~Globe~|~25 mm~|~1\"~|~My valve~|~6.50\r\n");
 
     // A new user fitting is saved as usual, and the next start finds a sound file.
-    TFitting mine;
-    mine.SetFittingData(25, 4, "", "25 mm", "1\"", "My tee", 1.2);
-    db.GetFittingDatabaseSet().AddFitting(mine, 1, EntryFitting);
+    AddAUserFitting(db);
     db.SaveUserFittings_ToText();
     EXPECT_TRUE(dialogs_.Dialogs().empty());
     db.LoadFittingData();
@@ -122,27 +151,18 @@ TEST_F(DamagedUserFiles, AFileThatCannotBeKeptAsideStaysAsItIsAndIsNotWritten) {
                   File("FittingTables", "Qmn_Fittings.qmfi"));
     const fs::path user = File("FittingTables", "Qmn_Fittings.qmfiu");
     WriteFileText(user, DamagedUserFittings);
-    std::string whyNot;
-    const std::optional<std::string> failure = qmk::test::RunWithPrivateMount(
-        dir_ / "FittingTables", {qmk::test::PrivateMount::ReadOnlyBind}, whyNot,
-        [&]() -> std::string {
-            TFittingDatabase db;
-            db.LoadFittingData();
-            if (db.GetFittingDatabaseSet().countUserFittings() != 2) {
-                return "the readable fittings did not load";
-            }
-            const std::vector<std::string> messages = db.TakeDamagedFileMessages();
-            if (messages.size() != 1 ||
-                messages.front().find("No copy of the file could be kept") == std::string::npos) {
-                return "no message that the file could not be kept";
-            }
-            db.SaveUserFittings_ToText(); // refused, with its message
-            return ReadFileText(user) == DamagedUserFittings ? "" : "the file was changed";
-        });
-    if (!failure) {
-        GTEST_SKIP() << whyNot;
-    }
-    EXPECT_EQ(*failure, "");
+    ExpectInPrivateMount({qmk::test::PrivateMount::ReadOnlyBind}, [&]() -> std::string {
+        TFittingDatabase db;
+        db.LoadFittingData();
+        if (db.GetFittingDatabaseSet().countUserFittings() != 2) {
+            return "the readable fittings did not load";
+        }
+        if (std::string told = NoCopyKeptIsTold(db); !told.empty()) {
+            return told;
+        }
+        db.SaveUserFittings_ToText(); // refused, with its message
+        return ReadFileText(user) == DamagedUserFittings ? "" : "the file was changed";
+    });
 }
 
 TEST_F(DamagedUserFiles, FluidFilesLoadWhatCanBeReadAndSavingGoesOn) {
@@ -314,9 +334,7 @@ TEST_F(DamagedUserFiles, AFileWithoutACopyIsNeitherRewrittenNorSavedOver) {
              return fittings.TakeDamagedFileMessages();
          },
          [&] {
-             TFitting mine;
-             mine.SetFittingData(25, 4, "", "25 mm", "1\"", "My tee", 1.2);
-             fittings.GetFittingDatabaseSet().AddFitting(mine, 1, EntryFitting);
+             AddAUserFitting(fittings);
              fittings.SaveUserFittings_ToText(); // refused, with its message
          }},
         {"user liquids", File("FluidTables", "qmn_Liquids.qmliu"),
@@ -360,48 +378,36 @@ TEST_F(DamagedUserFiles, AFileWithoutACopyIsNeitherRewrittenNorSavedOver) {
 // The same, on a full disk that has room again when the user saves.
 TEST_F(DamagedUserFiles, AFileWithoutACopyOnAFullDiskIsNotSavedOverOnceThereIsRoom) {
     const fs::path folder = dir_ / "FittingTables";
-    std::string whyNot;
-    const std::optional<std::string> failure = qmk::test::RunWithPrivateMount(
-        folder, {qmk::test::PrivateMount::SmallTmpfs, 64 * 1024}, whyNot, [&]() -> std::string {
-            fs::copy_file(FixturesDir() / "fittings" / "standard.qmfi",
-                          folder / "Qmn_Fittings.qmfi");
-            const fs::path user = folder / "Qmn_Fittings.qmfiu";
-            std::string content = DamagedUserFittings;
-            for (int i = 0; i < 200; ++i) {
-                content +=
-                    "25~|~3~|~LR90~|~25 mm~|~1\"~|~Bend " + std::to_string(i) + "~|~0.45\r\n";
-            }
-            WriteFileText(user, content);
-            // The disk is full: nothing more fits.
-            std::string filler(4096, 'f');
-            std::FILE* fill = std::fopen((folder / "filler").c_str(), "wb");
-            while (fill != nullptr && std::fwrite(filler.data(), 1, filler.size(), fill) > 0 &&
-                   std::fflush(fill) == 0) {
-            }
-            if (fill != nullptr) {
-                std::fclose(fill);
-            }
-            TFittingDatabase db;
-            db.LoadFittingData();
-            const std::vector<std::string> messages = db.TakeDamagedFileMessages();
-            if (messages.size() != 1 ||
-                messages.front().find("No copy of the file could be kept") == std::string::npos) {
-                return "no message that the file could not be kept";
-            }
-            if (ReadFileText(user) != content || fs::exists(user.string() + ".unreadable")) {
-                return "the file was changed at the start";
-            }
-            fs::remove(folder / "filler"); // room again
-            TFitting mine;
-            mine.SetFittingData(25, 4, "", "25 mm", "1\"", "My tee", 1.2);
-            db.GetFittingDatabaseSet().AddFitting(mine, 1, EntryFitting);
-            db.SaveUserFittings_ToText(); // refused, with its message
-            return ReadFileText(user) == content ? "" : "the file was saved over";
-        });
-    if (!failure) {
-        GTEST_SKIP() << whyNot;
-    }
-    EXPECT_EQ(*failure, "");
+    ExpectInPrivateMount({qmk::test::PrivateMount::SmallTmpfs, 64 * 1024}, [&]() -> std::string {
+        fs::copy_file(FixturesDir() / "fittings" / "standard.qmfi", folder / "Qmn_Fittings.qmfi");
+        const fs::path user = folder / "Qmn_Fittings.qmfiu";
+        std::string content = DamagedUserFittings;
+        for (int i = 0; i < 200; ++i) {
+            content += "25~|~3~|~LR90~|~25 mm~|~1\"~|~Bend " + std::to_string(i) + "~|~0.45\r\n";
+        }
+        WriteFileText(user, content);
+        // The disk is full: nothing more fits.
+        std::string filler(4096, 'f');
+        std::FILE* fill = std::fopen((folder / "filler").c_str(), "wb");
+        while (fill != nullptr && std::fwrite(filler.data(), 1, filler.size(), fill) > 0 &&
+               std::fflush(fill) == 0) {
+        }
+        if (fill != nullptr) {
+            std::fclose(fill);
+        }
+        TFittingDatabase db;
+        db.LoadFittingData();
+        if (std::string told = NoCopyKeptIsTold(db); !told.empty()) {
+            return told;
+        }
+        if (ReadFileText(user) != content || fs::exists(user.string() + ".unreadable")) {
+            return "the file was changed at the start";
+        }
+        fs::remove(folder / "filler"); // room again
+        AddAUserFitting(db);
+        db.SaveUserFittings_ToText(); // refused, with its message
+        return ReadFileText(user) == content ? "" : "the file was saved over";
+    });
 }
 
 // A blank line (or one of spaces and tabs) in a user pipe file that a user edited by hand holds

@@ -9,11 +9,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/qmkSafeFile.h"
 #include "support/qmkTestSupport.h"
@@ -34,12 +30,28 @@ namespace {
 
 using TFolder = std::map<std::string, std::string>; // every name in the folder, its content
 
+// Every entry of a folder: a file's content (its size and hash when it is long), or what else
+// stands there.
 TFolder Contents(const fs::path& Folder) {
-    TFolder contents;
+    TFolder listing;
     for (const auto& entry : fs::directory_iterator(Folder)) {
-        contents[entry.path().filename().string()] = ReadFileText(entry.path());
+        const fs::file_status status = fs::symlink_status(entry.path());
+        std::string& what = listing[entry.path().filename().string()];
+        if (fs::is_symlink(status)) {
+            what = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+        } else if (fs::is_directory(status)) {
+            what = "<folder>";
+        } else if (fs::is_regular_file(status)) {
+            what = ReadFileText(entry.path());
+            if (what.size() > 1024) { // a failure shows it short
+                what = "<" + std::to_string(what.size()) + " bytes, hash " +
+                       std::to_string(std::hash<std::string>{}(what)) + ">";
+            }
+        } else {
+            what = "<other>";
+        }
     }
-    return contents;
+    return listing;
 }
 
 void SetContents(const fs::path& Folder, const TFolder& Contents) {
@@ -245,30 +257,6 @@ TEST_F(FileSetChange, AStepTheSystemRefusesKeepsWhatTheNextStartNeeds) {
     EXPECT_EQ(Contents(folder_), After); // the staged a.txt was kept for this
 }
 
-// Every entry of a folder: a file's content (its size and hash when it is long), or what else
-// stands there.
-TFolder Listing(const fs::path& Folder) {
-    TFolder listing;
-    for (const auto& entry : fs::directory_iterator(Folder)) {
-        const fs::file_status status = fs::symlink_status(entry.path());
-        std::string& what = listing[entry.path().filename().string()];
-        if (fs::is_symlink(status)) {
-            what = "<link to " + fs::read_symlink(entry.path()).string() + ">";
-        } else if (fs::is_directory(status)) {
-            what = "<folder>";
-        } else if (fs::is_regular_file(status)) {
-            what = ReadFileText(entry.path());
-            if (what.size() > 1024) { // a failure shows it short
-                what = "<" + std::to_string(what.size()) + " bytes, hash " +
-                       std::to_string(std::hash<std::string>{}(what)) + ">";
-            }
-        } else {
-            what = "<other>";
-        }
-    }
-    return listing;
-}
-
 const std::string HostileJournal = ".qmk-change-0123abcd.journal";
 const std::string HostileStaged = ".a.txt.1.staged-0123abcd";
 const std::string JournalHeaderLine = "Quenmark file set change 1\n";
@@ -290,15 +278,15 @@ protected:
 
     // Recovers and checks that nothing but the journal's name changed.
     void ExpectKeptAside(TJournalFault Fault) {
-        const TFolder outsideBefore = Listing(outside_);
-        TFolder expected = Listing(folder_);
+        const TFolder outsideBefore = Contents(outside_);
+        TFolder expected = Contents(folder_);
         const std::string kept = HostileJournal + ".unreadable";
         expected[kept] = expected[HostileJournal];
         expected.erase(HostileJournal);
 
         const TFileSetRecovery recovery = RecoverFileSetChanges(folder_);
-        EXPECT_EQ(Listing(outside_), outsideBefore);
-        EXPECT_EQ(Listing(folder_), expected);
+        EXPECT_EQ(Contents(outside_), outsideBefore);
+        EXPECT_EQ(Contents(folder_), expected);
         EXPECT_TRUE(recovery.Changed.empty());
         ASSERT_EQ(recovery.SetAside.size(), 1u);
         const qmk::platform::TSetAsideJournal& journal = recovery.SetAside.front();
@@ -309,15 +297,15 @@ protected:
 
         // The next start finds nothing to do and keeps the staged file beside the journal.
         EXPECT_TRUE(RecoverFileSetChanges(folder_).SetAside.empty());
-        EXPECT_EQ(Listing(folder_), expected);
-        EXPECT_EQ(Listing(outside_), outsideBefore);
+        EXPECT_EQ(Contents(folder_), expected);
+        EXPECT_EQ(Contents(outside_), outsideBefore);
     }
 
     fs::path outside_ = dir_.path() / "outside";
 };
 
 TEST_F(HostileJournals, NamesOutsideTheFolderOrOfNoStagedFileOfTheChangeChangeNothing) {
-    const std::string out = (dir_.path() / "outside").string();
+    const std::string out = outside_.string();
     struct Case {
         const char* What;
         std::string Steps; // between the header and "end"
@@ -408,68 +396,31 @@ TEST_F(HostileJournals, WhatStandsInAJournalsOrAStagedFilesPlaceIsNeverFollowed)
     ExpectKeptAside(TJournalFault::ForeignName);
 }
 
-// Runs Body in a child process on which file permissions bind, also when the tests run as the
-// superuser (the child drops the capabilities that override them). Body's answer (empty:
-// passed), or nullopt when the child could not drop them.
-std::optional<std::string> RunBoundByPermissions(const std::function<std::string()>& Body) {
-    constexpr int CouldNotDrop = 77;
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        bool dropped = ::syscall(SYS_capget, &header, data) == 0;
-        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
-            data[0].effective &= ~(1u << capability);
-            data[0].permitted &= ~(1u << capability);
-        }
-        dropped = dropped && ::syscall(SYS_capset, &header, data) == 0;
-        std::string answer = dropped ? Body() : "the capabilities could not be dropped";
-        [[maybe_unused]] const auto written = ::write(channel[1], answer.data(), answer.size());
-        ::_exit(dropped ? 0 : CouldNotDrop);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char buffer[1024];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        answer.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == CouldNotDrop) {
-        return std::nullopt;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "the child ended abnormally";
-}
-
 TEST_F(HostileJournals, AJournalTheSystemRefusesToReadIsKeptAside) {
     WriteFileText(folder_ / HostileJournal, SoundJournal);
     fs::permissions(folder_ / HostileJournal, fs::perms::none);
-    const std::optional<std::string> answer = RunBoundByPermissions([this]() -> std::string {
-        const TFileSetRecovery recovery = RecoverFileSetChanges(folder_);
-        if (recovery.SetAside.size() != 1) {
-            return "not kept aside";
-        }
-        const qmk::platform::TSetAsideJournal& journal = recovery.SetAside.front();
-        return journal.Fault == TJournalFault::Unreadable && journal.Error == EACCES &&
-                       journal.KeptAs == (folder_ / (HostileJournal + ".unreadable")).string()
-                   ? ""
-                   : "not reported as refused";
-    });
+    std::string whyNot;
+    const std::optional<std::string> answer =
+        qmk::test::RunBoundByPermissions(whyNot, [this]() -> std::string {
+            const TFileSetRecovery recovery = RecoverFileSetChanges(folder_);
+            if (recovery.SetAside.size() != 1) {
+                return "not kept aside";
+            }
+            const qmk::platform::TSetAsideJournal& journal = recovery.SetAside.front();
+            return journal.Fault == TJournalFault::Unreadable && journal.Error == EACCES &&
+                           journal.KeptAs == (folder_ / (HostileJournal + ".unreadable")).string()
+                       ? ""
+                       : "not reported as refused";
+        });
     if (!answer) {
-        GTEST_SKIP() << "file permissions cannot be made to bind here";
+        GTEST_SKIP() << "file permissions cannot be made to bind here: " << whyNot;
     }
     EXPECT_EQ(*answer, "");
     fs::permissions(folder_ / (HostileJournal + ".unreadable"), fs::perms::owner_read);
     TFolder expected = Before;
     expected[HostileStaged] = "A2";
     expected[HostileJournal + ".unreadable"] = SoundJournal;
-    EXPECT_EQ(Listing(folder_), expected);
+    EXPECT_EQ(Contents(folder_), expected);
 }
 
 // A sound journal of the same change is still completed: the checks refuse only what a Commit
@@ -479,7 +430,7 @@ TEST_F(HostileJournals, ASoundJournalIsCompleted) {
     const TFileSetRecovery recovery = RecoverFileSetChanges(folder_);
     EXPECT_TRUE(recovery.SetAside.empty());
     EXPECT_EQ(recovery.Changed, (std::vector<std::string>{"a.txt", "b.txt"}));
-    EXPECT_EQ(Listing(folder_), (TFolder{{"a.txt", "A2"}, {"c.txt", "C1"}}));
+    EXPECT_EQ(Contents(folder_), (TFolder{{"a.txt", "A2"}, {"c.txt", "C1"}}));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "support/qmkTestSupport.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,15 +10,18 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace qmk::test {
 
 TemporaryHome::TemporaryHome() {
-    for (const auto& [name, sub] : {std::pair{"HOME", "home"}, {"XDG_CONFIG_HOME", "home/.config"},
+    for (const auto& [name, sub] : {std::pair{"HOME", "home"},
+                                    {"XDG_CONFIG_HOME", "home/.config"},
                                     {"XDG_DATA_HOME", "home/.local/share"},
                                     {"XDG_RUNTIME_DIR", "runtime"}}) {
         const std::filesystem::path folder = dir_ / sub;
@@ -133,27 +136,42 @@ std::string Mount(const std::filesystem::path& folder, PrivateMount mount) {
     return {};
 }
 
-} // namespace
+// In the child: drops the capabilities that override file permissions (a superuser's). Empty
+// when they are gone, else why not.
+std::string DropPermissionOverrides() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) {
+        return std::string("the capabilities cannot be read: ") + std::strerror(errno);
+    }
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        data[0].effective &= ~(1u << capability);
+        data[0].permitted &= ~(1u << capability);
+    }
+    if (::syscall(SYS_capset, &header, data) != 0) {
+        return std::string("the capabilities cannot be dropped: ") + std::strerror(errno);
+    }
+    return {};
+}
 
-std::optional<std::string> RunWithPrivateMount(const std::filesystem::path& folder,
-                                               PrivateMount mount, std::string& whyNot,
-                                               const std::function<std::string()>& body) {
+// Runs `enter` in a child process, then `body` there when `enter` answered empty; what the
+// public runners below return.
+std::optional<std::string> RunInChild(const std::function<std::string()>& enter,
+                                      std::string& whyNot,
+                                      const std::function<std::string()>& body) {
     constexpr int NotPermitted = 77;
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0) {
-        throw std::runtime_error("RunWithPrivateMount: no pipe");
+        throw std::runtime_error("RunInChild: no pipe");
     }
     const pid_t child = ::fork();
     if (child < 0) {
-        throw std::runtime_error("RunWithPrivateMount: no child");
+        throw std::runtime_error("RunInChild: no child");
     }
     if (child == 0) {
         ::close(channel[0]);
-        std::string answer = EnterPrivateMountNamespace();
+        std::string answer = enter();
         int status = NotPermitted;
-        if (answer.empty()) {
-            answer = Mount(folder, mount);
-        }
         if (answer.empty()) {
             status = 0;
             try {
@@ -189,6 +207,24 @@ std::optional<std::string> RunWithPrivateMount(const std::filesystem::path& fold
         return "the child ended abnormally (status " + std::to_string(status) + "): " + answer;
     }
     return answer;
+}
+
+} // namespace
+
+std::optional<std::string> RunWithPrivateMount(const std::filesystem::path& folder,
+                                               PrivateMount mount, std::string& whyNot,
+                                               const std::function<std::string()>& body) {
+    return RunInChild(
+        [&] {
+            const std::string answer = EnterPrivateMountNamespace();
+            return answer.empty() ? Mount(folder, mount) : answer;
+        },
+        whyNot, body);
+}
+
+std::optional<std::string> RunBoundByPermissions(std::string& whyNot,
+                                                 const std::function<std::string()>& body) {
+    return RunInChild(DropPermissionOverrides, whyNot, body);
 }
 
 } // namespace qmk::test

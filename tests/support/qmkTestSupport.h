@@ -63,4 +63,10 @@ std::optional<std::string> RunWithPrivateMount(const std::filesystem::path& fold
                                                PrivateMount mount, std::string& whyNot,
                                                const std::function<std::string()>& body);
 
+// Runs `body` in a child process on which file permissions bind even when the tests run as the
+// superuser (the child drops the capabilities that override them). Returns as
+// RunWithPrivateMount does: nullopt, with the reason in `whyNot`, when they cannot be dropped.
+std::optional<std::string> RunBoundByPermissions(std::string& whyNot,
+                                                 const std::function<std::string()>& body);
+
 } // namespace qmk::test

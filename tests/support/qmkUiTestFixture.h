@@ -45,6 +45,7 @@
 #include "platform/qmkScriptedDialogs.h"
 #include "support/qmkTestSupport.h"
 
+class QLineEdit;
 class QTimer;
 class QWidget;
 
@@ -114,6 +115,10 @@ private:
     std::vector<std::chrono::milliseconds> pauses_;
     std::unique_ptr<ModalWindowWatchdog> watchdog_;
 };
+
+// Types text into edit as the user does: enters it (as the Tab key does), clears it, types the
+// text key by key and leaves it, so that the edit's checks on entry and exit run.
+void TypeIntoEdit(QLineEdit* edit, const QString& text);
 
 class UiTestFixture : public ::testing::Test {
 protected:

@@ -25,12 +25,7 @@ protected:
 
     // Enters the edit, types the text as the user would and leaves it.
     void Type(TEnumCalculations kind, TEnumAttributes attribute, const QString& text) {
-        QLineEdit* edit = Edit(kind, attribute);
-        ASSERT_NE(edit, nullptr);
-        Focus(edit, QEvent::FocusIn);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-        Focus(edit, QEvent::FocusOut);
+        TypeIntoEdit(Edit(kind, attribute), text);
     }
     static void Focus(QLineEdit* edit, QEvent::Type type) {
         QFocusEvent event(type, Qt::TabFocusReason);

@@ -293,10 +293,8 @@ TEST_F(PanelsFixture, AZThatCannotBeComputedIsToldOnceAndMarksTheCalculation) {
     EXPECT_EQ(c.Pressure_bar_g, 1.7e308);
     EXPECT_FALSE(c.UpdatedSinceLoad);
 
-    // A step that fails still leaves the change handlers attached. (The engine keeps the powers
-    // of the last gas: another density overflows them again.)
+    // A step that fails still leaves the change handlers attached.
     c.Pressure_bar_g = 10;
-    c.Fluid.density_kgs_m3 = 438;
     FailingDialogs failing;
     qmk::platform::ScopedDialogService installed(failing);
     EXPECT_THROW(form->PopulateFormCalculationInputs(kind, true), std::runtime_error);

@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -51,12 +52,17 @@ protected:
         UiTestFixture::TearDown();
     }
 
-    TFormMain& Start(const QStringList& arguments = {}) {
+    // The program started with the arguments; with AfterFirstMainWindowFrame, as the program
+    // itself starts, until its other windows are made after the main window's first frame.
+    TFormMain&
+    Start(const QStringList& arguments = {},
+          qmk::ui::TSecondaryWindows secondary = qmk::ui::TSecondaryWindows::WithMainWindow) {
         windows.reset();
         AfterLaunchMessages.clear();
-        windows = std::make_unique<TProgramWindows>(arguments);
+        windows = std::make_unique<TProgramWindows>(arguments, secondary);
         windows->FormMain().show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows->FormMain()));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return windows->AreSecondaryWindowsCreated(); }));
         return windows->FormMain();
     }
     // Closes the main window as its close box does, answering the quit question with Yes.
@@ -299,13 +305,15 @@ TEST_F(ProgramLife, MissingDatabasesQueueTheirMessagesInOrder) {
 }
 
 // A user fittings file with a line the reader splits one field early (a description that ended
-// with "~|") once left no user fitting listed and none to be saved.
+// with "~|"): it once left no user fitting listed and none to be saved.
+const std::string DamagedUserFittings = "6.35~|~~|~\r\n"
+                                        "25~|~3~|~LR90~|~25 mm~|~1\"~|~My bend~|~0.45\r\n"
+                                        "25~|~3~|~LR90~|~25 mm~|~1\"~|~ends~|~|~0.50\r\n";
+
 TEST_F(ProgramLife, ADamagedUserFileIsNamedAfterLaunchAndItsReadableEntriesLoad) {
     const std::string user =
         GetFittingTablesPath() + PathDelim + FittingsFileBaseName + UserFittingsFileExt;
-    std::ofstream(user, std::ios::binary) << "6.35~|~~|~\r\n"
-                                             "25~|~3~|~LR90~|~25 mm~|~1\"~|~My bend~|~0.45\r\n"
-                                             "25~|~3~|~LR90~|~25 mm~|~1\"~|~ends~|~|~0.50\r\n";
+    WriteFileText(user, DamagedUserFittings);
     Start();
     const std::vector<std::string> texts = QueuedTexts();
     ASSERT_EQ(texts.size(), 1u);
@@ -315,6 +323,63 @@ TEST_F(ProgramLife, ADamagedUserFileIsNamedAfterLaunchAndItsReadableEntriesLoad)
     EXPECT_EQ(AfterLaunchMessages.front().MsgType, mtWarning);
     EXPECT_TRUE(FittingDatabase().IsFittingDataLoaded());
     EXPECT_EQ(FittingDatabase().GetFittingDatabaseSet().countUserFittings(), 1);
+}
+
+// At the program's own start each store is loaded once, and what was found wrong in the data
+// folder waits in the after-launch messages: a damaged file that cannot be put right costs one
+// copy, not one at every start.
+TEST_F(ProgramLife, EachStoreIsLoadedOnceAndADamagedFileIsCopiedOnce) {
+    // The damaged user fittings file, which cannot be rewritten.
+    const fs::path user = fs::path(GetFittingTablesPath()) / "Qmn_Fittings.qmfiu";
+    WriteFileText(user, DamagedUserFittings);
+    fs::permissions(user, fs::perms::owner_read);
+    // A record of a change of the pipe files that names a file outside their folder.
+    const fs::path outside = fs::path(GetDataPath()) / "outside.txt";
+    WriteFileText(outside, "mine");
+    const fs::path journal = fs::path(GetPipeTablesPath()) / ".qmk-change-0123abcd.journal";
+    WriteFileText(journal, "Quenmark file set change 1\nR\n../outside.txt\nend\n");
+
+    const auto copies = [&user] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(user.parent_path())) {
+            if (entry.path().filename().string().ends_with(".unreadable")) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        const int fluids = FluidDatabase().LoadCount();
+        const int pipes = PipeDatabase().LoadCount();
+        const int fittings = FittingDatabase().LoadCount();
+        Start({}, qmk::ui::TSecondaryWindows::AfterFirstMainWindowFrame);
+        const std::vector<std::string> texts = QueuedTexts();
+        EXPECT_EQ(FluidDatabase().LoadCount(), fluids + 1);
+        EXPECT_EQ(PipeDatabase().LoadCount(), pipes + 1);
+        EXPECT_EQ(FittingDatabase().LoadCount(), fittings + 1);
+        EXPECT_EQ(copies(), std::vector<std::string>{"Qmn_Fittings.qmfiu.unreadable"});
+        EXPECT_EQ(ReadFileText(user), DamagedUserFittings);
+
+        // The damaged file is named at every start, the record only at the start that found it.
+        std::vector<std::string> aboutFile;
+        std::vector<std::string> aboutRecord;
+        for (const std::string& text : texts) {
+            if (text.find(user.string()) != std::string::npos) {
+                aboutFile.push_back(text);
+            }
+            if (text.find(journal.string()) != std::string::npos) {
+                aboutRecord.push_back(text);
+            }
+        }
+        ASSERT_EQ(aboutFile.size(), 1u) << testing::PrintToString(texts);
+        EXPECT_NE(aboutFile.front().find("new entries cannot be saved"), std::string::npos)
+            << aboutFile.front();
+        EXPECT_EQ(aboutRecord.size(), start == 1 ? 1u : 0u) << testing::PrintToString(texts);
+        EXPECT_EQ(ReadFileText(outside), "mine");
+        EXPECT_FALSE(fs::exists(journal));
+    }
+    fs::permissions(user, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(ProgramLife, ACommandLineFileOpensInItsKindWhichBecomesActive) {

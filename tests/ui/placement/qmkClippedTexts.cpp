@@ -96,13 +96,9 @@ QSize LabelTextSize(const QLabel* Label) {
     return Label->fontMetrics().size(Qt::TextShowMnemonic, text);
 }
 
-void CheckLabel(const QLabel* Label, std::vector<std::string>& Faults) {
+void CheckLabel(const QLabel* Label, const QRect& Visible, std::vector<std::string>& Faults) {
     if (Label->text().isEmpty() || Label->wordWrap() || !Label->pixmap().isNull()) {
         return;
-    }
-    const QRect visible = VisibleRect(Label);
-    if (visible.isEmpty()) {
-        return; // parked out of sight (a results panel below the window)
     }
     QRect room = Label->contentsRect();
     const int margin = Label->margin();
@@ -114,10 +110,10 @@ void CheckLabel(const QLabel* Label, std::vector<std::string>& Faults) {
     const Qt::LayoutDirection direction = Label->layoutDirection();
     const QRect needed = QStyle::alignedRect(
         direction, QStyle::visualAlignment(direction, Label->alignment()), ink, room);
-    if (!FitsIn(needed, room, visible)) {
+    if (!FitsIn(needed, room, Visible)) {
         Faults.push_back(Name(Label) + ": \"" + Label->text().toStdString() + "\" needs " +
                          SizeText(QRect(QPoint(), ink)) + " in " + SizeText(room) + ", " +
-                         SizeText(visible) + " of it visible");
+                         SizeText(Visible) + " of it visible");
     }
 }
 
@@ -136,27 +132,19 @@ bool ShowsWholeText(QLineEdit* Edit) {
     return whole;
 }
 
-void CheckEdit(QLineEdit* Edit, std::vector<std::string>& Faults) {
+void CheckEdit(QLineEdit* Edit, const QRect& Visible, std::vector<std::string>& Faults) {
     if (Edit->text().isEmpty() || Edit->width() < 4 || Edit->echoMode() != QLineEdit::Normal) {
         return;
     }
-    const QRect visible = VisibleRect(Edit);
-    if (visible.isEmpty()) {
-        return;
-    }
-    if (!ShowsWholeText(Edit) || visible.width() < Edit->width()) {
+    if (!ShowsWholeText(Edit) || Visible.width() < Edit->width()) {
         Faults.push_back(Name(Edit) + ": \"" + Edit->text().toStdString() + "\" cut in " +
-                         SizeText(Edit->rect()) + ", " + SizeText(visible) + " of it visible");
+                         SizeText(Edit->rect()) + ", " + SizeText(Visible) + " of it visible");
     }
 }
 
-void CheckComboBox(const QComboBox* Box, std::vector<std::string>& Faults) {
+void CheckComboBox(const QComboBox* Box, const QRect& Visible, std::vector<std::string>& Faults) {
     if (Box->isEditable() || Box->count() == 0) {
         return; // an editable box's edit is checked as an edit
-    }
-    const QRect visible = VisibleRect(Box);
-    if (visible.isEmpty()) {
-        return;
     }
     QStyleOptionComboBox option;
     option.initFrom(Box);
@@ -181,7 +169,7 @@ void CheckComboBox(const QComboBox* Box, std::vector<std::string>& Faults) {
                                   : Box->iconSize().width() + 4;
         const int width = metrics.horizontalAdvance(text) + iconWidth;
         const QRect needed(room.left(), room.top(), width, room.height());
-        if (!FitsIn(needed, room, visible) &&
+        if (!FitsIn(needed, room, Visible) &&
             cut.find('"' + text.toStdString() + '"') == std::string::npos) {
             cut += (cut.empty() ? "\"" : ", \"") + text.toStdString() + "\" (" +
                    std::to_string(width) + ")";
@@ -189,16 +177,13 @@ void CheckComboBox(const QComboBox* Box, std::vector<std::string>& Faults) {
     }
     if (!cut.empty()) {
         Faults.push_back(Name(Box) + ": " + cut + " in a field of " + std::to_string(room.width()) +
-                         ", " + SizeText(visible) + " of the box visible");
+                         ", " + SizeText(Visible) + " of the box visible");
     }
 }
 
-void CheckButton(const QAbstractButton* Button, std::vector<std::string>& Faults) {
+void CheckButton(const QAbstractButton* Button, const QRect& Visible,
+                 std::vector<std::string>& Faults) {
     if (Button->text().isEmpty()) {
-        return;
-    }
-    const QRect visible = VisibleRect(Button);
-    if (visible.isEmpty()) {
         return;
     }
     QStyleOptionButton option;
@@ -221,18 +206,14 @@ void CheckButton(const QAbstractButton* Button, std::vector<std::string>& Faults
     }
     const QRect needed =
         QStyle::alignedRect(Button->layoutDirection(), Qt::AlignCenter, QSize(width, 1), room);
-    if (width > room.width() || !visible.contains(QRect(needed.left(), visible.top(), width, 1))) {
+    if (width > room.width() || !Visible.contains(QRect(needed.left(), Visible.top(), width, 1))) {
         Faults.push_back(Name(Button) + ": \"" + Button->text().toStdString() + "\" needs " +
                          std::to_string(width) + " in " + std::to_string(room.width()) + ", " +
-                         SizeText(visible) + " of it visible");
+                         SizeText(Visible) + " of it visible");
     }
 }
 
-void CheckTabBar(const QTabBar* Bar, std::vector<std::string>& Faults) {
-    const QRect visible = VisibleRect(Bar);
-    if (visible.isEmpty()) {
-        return;
-    }
+void CheckTabBar(const QTabBar* Bar, const QRect& Visible, std::vector<std::string>& Faults) {
     const int space = Bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, Bar);
     for (int tab = 0; tab < Bar->count(); ++tab) {
         if (!Bar->isTabVisible(tab)) {
@@ -240,10 +221,10 @@ void CheckTabBar(const QTabBar* Bar, std::vector<std::string>& Faults) {
         }
         const QRect rect = Bar->tabRect(tab);
         const int width = Bar->fontMetrics().size(Qt::TextShowMnemonic, Bar->tabText(tab)).width();
-        if (width + space > rect.width() || !visible.contains(rect)) {
+        if (width + space > rect.width() || !Visible.contains(rect)) {
             Faults.push_back(Name(Bar) + " tab \"" + Bar->tabText(tab).toStdString() + "\" needs " +
                              std::to_string(width + space) + " in " + SizeText(rect) + ", " +
-                             SizeText(visible) + " of the bar visible");
+                             SizeText(Visible) + " of the bar visible");
         }
     }
 }
@@ -252,7 +233,7 @@ void CheckTabBar(const QTabBar* Bar, std::vector<std::string>& Faults) {
 // style draws around an item's text.
 void CheckItemView(const QAbstractItemView* View, std::vector<std::string>& Faults) {
     const QAbstractItemModel* model = View->model();
-    if (model == nullptr || VisibleRect(View).isEmpty()) {
+    if (model == nullptr) {
         return;
     }
     const int margin = View->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, View) + 1;
@@ -286,8 +267,7 @@ void CheckItemView(const QAbstractItemView* View, std::vector<std::string>& Faul
 
 void CheckHeader(const QHeaderView* Header, std::vector<std::string>& Faults) {
     const QAbstractItemModel* model = Header->model();
-    if (model == nullptr || VisibleRect(Header).isEmpty() ||
-        Header->orientation() != Qt::Horizontal) {
+    if (model == nullptr || Header->orientation() != Qt::Horizontal) {
         return;
     }
     const int margin = Header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, Header);
@@ -321,20 +301,24 @@ std::vector<std::string> ClippedTexts(QWidget* Window) {
     QList<QWidget*> widgets = Window->findChildren<QWidget*>();
     widgets.prepend(Window);
     for (QWidget* widget : widgets) {
-        if (!widget->isVisible() || widget->window() != Window || widget->width() <= 0 ||
-            widget->height() <= 0) {
+        if (!widget->isVisible() || widget->window() != Window) {
+            continue;
+        }
+        // Nothing of it to see (a results panel parked below the window): nothing cut.
+        const QRect visible = VisibleRect(widget);
+        if (visible.isEmpty()) {
             continue;
         }
         if (auto* label = qobject_cast<QLabel*>(widget)) {
-            CheckLabel(label, faults);
+            CheckLabel(label, visible, faults);
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            CheckEdit(edit, faults);
+            CheckEdit(edit, visible, faults);
         } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
-            CheckComboBox(box, faults);
+            CheckComboBox(box, visible, faults);
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            CheckButton(button, faults);
+            CheckButton(button, visible, faults);
         } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
-            CheckTabBar(bar, faults);
+            CheckTabBar(bar, visible, faults);
         } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
             CheckHeader(header, faults);
         } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
@@ -342,14 +326,6 @@ std::vector<std::string> ClippedTexts(QWidget* Window) {
         }
     }
     return faults;
-}
-
-std::string JoinLines(const std::vector<std::string>& Lines) {
-    std::string joined;
-    for (const std::string& line : Lines) {
-        joined += line + "\n";
-    }
-    return joined;
 }
 
 } // namespace qmk::test

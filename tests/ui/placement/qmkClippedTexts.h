@@ -4,8 +4,8 @@
 // Looked at: labels (not word-wrapped, without a picture; a text the program elided itself fits
 // by then), the text of line edits (from its first character: an edit that scrolls its text
 // shows a cut one), combo boxes (the current text and every item, any of which the box may
-// show), buttons, check boxes and radio buttons, tab bars, group boxes, the header sections and
-// the shown cells of item views. Content of a scroll area is cut only across the directions it
+// show), buttons, check boxes and radio buttons, tab bars, the header sections and the shown
+// cells of item views. Content of a scroll area is cut only across the directions it
 // cannot scroll in.
 #pragma once
 
@@ -19,8 +19,5 @@ namespace qmk::test {
 // One line per cut text: the control's object name (or its class and its parent's name), the
 // text, and the room it had.
 std::vector<std::string> ClippedTexts(QWidget* Window);
-
-// The lines joined, one a line, for a failure message; "" when none.
-std::string JoinLines(const std::vector<std::string>& Lines);
 
 } // namespace qmk::test

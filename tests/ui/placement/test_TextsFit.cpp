@@ -6,6 +6,7 @@
 // gives it (qmkClippedTexts).
 #include "qmkClippedTexts.h"
 #include "qmkPlacementScreens.h"
+#include "qmkSecondaryWindowOpeners.h"
 
 #include "support/qmkUiTestFixture.h"
 #include "ui/main/qmkCalculateTestGas.h"
@@ -16,16 +17,12 @@
 #include "model/qmkFluidDatabase.h"
 #include "ui/main/qmkFormMain.h"
 #include "ui/main/qmkProgramWindows.h"
-#include "ui/windows/qmkFormFittingSymbolSelector.h"
-#include "ui/windows/qmkFormGasDataCalculator.h"
 #include "ui/windows/qmkFormSplashScreen.h"
-#include "ui/windows/qmkFormTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -34,9 +31,9 @@
 #include <QTest>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -91,15 +88,9 @@ protected:
     // Enters the edit, types the text as the user would and leaves it.
     void Type(TEnumCalculations Kind, TEnumAttributes Attribute, const QString& Text) {
         QLineEdit* edit = Main().InputEdit(Kind, Attribute);
-        if (edit == nullptr || !edit->isVisible()) {
-            return;
+        if (edit != nullptr && edit->isVisible()) {
+            qmk::test::TypeIntoEdit(edit, Text);
         }
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &in);
-        edit->clear();
-        QTest::keyClicks(edit, Text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &out);
     }
 
     // The liquid of the standard database with the largest density: its density has the most
@@ -248,29 +239,6 @@ TEST_F(TextsFit, EveryTextOfTheMainWindowShowsWhole) {
 }
 
 TEST_F(TextsFit, EveryTextOfEachSecondaryWindowShowsWhole) {
-    struct Case {
-        const char* Title;
-        std::function<void(TFormMain&)> Open;
-        std::function<void(QWidget*)> ThenShow = {};
-    };
-    const Case cases[] = {
-        {"Pipe Material", [](TFormMain& m) { m.ButtonMaterialClick(); }},
-        {"Pipe Diameter", [](TFormMain& m) { m.ButtonInternalDiameterClick(); }},
-        {"Fittings", [](TFormMain& m) { m.ButtonPipeFittingsClick(); }, FillTheFittingManager},
-        {"Fluids", [](TFormMain& m) { m.ButtonLiquidDatabaseClick(); }},
-        {"Fluids", [](TFormMain& m) { m.ButtonGasDatabasesClick(); }},
-        {"Options", [](TFormMain& m) { m.ButtonOptionsClick(); }},
-        {"Settings", [](TFormMain& m) { m.MenuItemToolsSettingsClick(); }},
-        {"Gas Data Calculator",
-         [](TFormMain&) {
-             bool current = false;
-             bool database = false;
-             FormGasDataCalculator->OpenForm(current, database, 0xFFFAEBD7, UnitsSystemMetric);
-         }},
-        {"Choose Symbol",
-         [](TFormMain&) { FormFittingSymbolSelector->OpenForm(CalculationFindPressure, 0); }},
-        {"Testing", [](TFormMain&) { FormTesting->OpenForm(); }},
-    };
     std::string faults;
     for (const QRect& screen : {Laptop, Desktop}) {
         Show(screen, false, screen == Desktop);
@@ -285,23 +253,24 @@ TEST_F(TextsFit, EveryTextOfEachSecondaryWindowShowsWhole) {
                 Main().PopulateFormCalculationInputs(CalculationFindPressure, true);
             }
             Main().GoToCalculation(CalculationFindPressure, true);
-            for (const Case& c : cases) {
+            for (const qmk::test::SecondaryWindowOpener& opener :
+                 qmk::test::SecondaryWindowOpeners) {
                 bool shown = false;
-                ExpectModalWindow(QString::fromLatin1(c.Title), [&](QWidget* window) {
+                ExpectModalWindow(QString::fromLatin1(opener.Title), [&](QWidget* window) {
                     shown = true;
-                    const std::string where = std::string(c.Title) + (gas ? ", gas: " : ": ");
+                    const std::string where = std::string(opener.Title) + (gas ? ", gas: " : ": ");
                     for (const std::string& line : CutTextsOnEveryPage(window)) {
                         faults += where + line + "\n";
                     }
-                    if (c.ThenShow) {
-                        c.ThenShow(window);
+                    if (std::string_view(opener.Title) == "Fittings") {
+                        FillTheFittingManager(window);
                         for (const std::string& line : qmk::test::ClippedTexts(window)) {
                             faults += where + "filled: " + line + "\n";
                         }
                     }
                 });
-                c.Open(Main());
-                EXPECT_TRUE(shown) << c.Title;
+                opener.Open(Main());
+                EXPECT_TRUE(shown) << opener.Title;
             }
         }
         Main().ShowSplashScreenAsNeeded();

@@ -5,6 +5,7 @@
 // program's own main() gives them to the offscreen platform. The offscreen platform draws no
 // title bar: a window manager's frame is simulated.
 #include "qmkPlacementScreens.h"
+#include "qmkSecondaryWindowOpeners.h"
 
 #include "platform/qt/qmkQtFonts.h"
 #include "platform/qt/qmkQtStyle.h"
@@ -17,10 +18,7 @@
 #include "foundation/widgets/qmkWidgetUtils.h"
 #include "ui/main/qmkFormMain.h"
 #include "ui/main/qmkProgramWindows.h"
-#include "ui/windows/qmkFormFittingSymbolSelector.h"
-#include "ui/windows/qmkFormGasDataCalculator.h"
 #include "ui/windows/qmkFormSplashScreen.h"
-#include "ui/windows/qmkFormTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -204,27 +202,6 @@ TEST_F(WindowPlacement, AWindowLargerThanItsScreenIsShrunkIntoIt) {
 
 TEST_F(WindowPlacement, EveryWindowOpensInsideTheMainWindowsScreen) {
     const SimulatedWindowFrame frame;
-    struct Case {
-        const char* Title;
-        std::function<void(TFormMain&)> Open;
-    };
-    const Case cases[] = {
-        {"Pipe Material", [](TFormMain& m) { m.ButtonMaterialClick(); }},
-        {"Pipe Diameter", [](TFormMain& m) { m.ButtonInternalDiameterClick(); }},
-        {"Fittings", [](TFormMain& m) { m.ButtonPipeFittingsClick(); }},
-        {"Fluids", [](TFormMain& m) { m.ButtonLiquidDatabaseClick(); }},
-        {"Options", [](TFormMain& m) { m.ButtonOptionsClick(); }},
-        {"Settings", [](TFormMain& m) { m.MenuItemToolsSettingsClick(); }},
-        {"Gas Data Calculator",
-         [](TFormMain&) {
-             bool current = false;
-             bool database = false;
-             FormGasDataCalculator->OpenForm(current, database, 0xFFFAEBD7, UnitsSystemMetric);
-         }},
-        {"Choose Symbol",
-         [](TFormMain&) { FormFittingSymbolSelector->OpenForm(CalculationFindPressure, 0); }},
-        {"Testing", [](TFormMain&) { FormTesting->OpenForm(); }},
-    };
     for (const QRect& screen : {Laptop, Desktop, Small}) {
         for (const bool tabs : {false, true}) {
             for (const bool rightEdge : {false, true}) {
@@ -232,8 +209,9 @@ TEST_F(WindowPlacement, EveryWindowOpensInsideTheMainWindowsScreen) {
                              (rightEdge ? ", at the right edge" : ", at the left edge"));
                 PlaceMainWindow(screen, tabs, rightEdge);
                 Main().GoToCalculation(CalculationFindPressure, true);
-                for (const Case& c : cases) {
-                    ExpectOnScreen(QString::fromLatin1(c.Title), [&] { c.Open(Main()); });
+                for (const qmk::test::SecondaryWindowOpener& opener :
+                     qmk::test::SecondaryWindowOpeners) {
+                    ExpectOnScreen(QString::fromLatin1(opener.Title), [&] { opener.Open(Main()); });
                 }
                 // Help > About: the splash window, not modal.
                 Main().ShowSplashScreenAsNeeded();

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QFocusEvent>
 
 #include <functional>
 #include <memory>
@@ -60,13 +59,7 @@ protected:
     }
     // Types Text into a panel's edit as the user does: entering it, typing, leaving it.
     void Type(TEnumCalculations Kind, TEnumAttributes Attribute, const QString& Text) {
-        QLineEdit* edit = form->InputEdit(Kind, Attribute);
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &in);
-        edit->clear();
-        QTest::keyClicks(edit, Text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &out);
+        TypeIntoEdit(form->InputEdit(Kind, Attribute), Text);
     }
 
     std::unique_ptr<TFormFittingSymbolSelector> selector;

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,13 +55,7 @@ protected:
         c.ResultsPressureLossUnit = unt_Bar_A;
         c.SetFlowUnitForRateRateTypeAndUnitsSystem();
         form->PopulateFormCalculationInputs(Kind, true);
-        QLineEdit* edit = form->InputEdit(Kind, AttributePressure);
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &in);
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("10"));
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &out);
+        qmk::test::TypeIntoEdit(form->InputEdit(Kind, AttributePressure), QStringLiteral("10"));
         ASSERT_EQ(c.Pressure_bar_g, 10.0);
     }
     // Presses the panel's Options button; Change acts in the window, then OK is pressed.

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,14 +40,7 @@ protected:
 
     // Enters the edit, types the text as the user would and leaves it.
     void Type(TEnumCalculations kind, TEnumAttributes attribute, const QString& text) {
-        QLineEdit* edit = form->InputEdit(kind, attribute);
-        ASSERT_NE(edit, nullptr);
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &in);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &out);
+        qmk::test::TypeIntoEdit(form->InputEdit(kind, attribute), text);
     }
     // A gas line of the default pipe, 100 m, at 10 bar g.
     void GasInputs(TEnumCalculations kind, const char* flowOrLoss) {

@@ -73,6 +73,17 @@ protected:
             }
         });
     }
+    // On the materials screen: "Edit" of the calculation's material, a new roughness, then
+    // "Save Material".
+    void ChangeRoughness(const QString& Roughness_mm) {
+        Open(ScreenMaterialDatabase, [&](TFormPipeManager& f) {
+            Click("ButtonMaterialEdit");
+            ASSERT_EQ(f.CurrentScreen(), ScreenEditMaterial);
+            Type("EditMaterialInternalRoughness", Roughness_mm);
+            Click("ButtonSaveMaterial");
+            EXPECT_EQ(f.CurrentScreen(), ScreenMaterialDatabase);
+        });
+    }
     // The last row of that nominal size (user sizes follow the standard ones).
     void SelectRow(const QString& Nominal) {
         int row = -1;
@@ -225,13 +236,7 @@ TEST_F(PipeManagerEditing, ALongNamedMaterialKeepsItsOwnFilesThroughAChange) {
     const fs::path sizes = PipeTables() / (file + "u");
     ASSERT_EQ(Lines(sizes).size(), 2u);
 
-    Open(ScreenMaterialDatabase, [&](TFormPipeManager& f) {
-        Click("ButtonMaterialEdit");
-        ASSERT_EQ(f.CurrentScreen(), ScreenEditMaterial);
-        Type("EditMaterialInternalRoughness", "0.002");
-        Click("ButtonSaveMaterial");
-        EXPECT_EQ(f.CurrentScreen(), ScreenMaterialDatabase);
-    });
+    ChangeRoughness("0.002");
     const std::vector<std::string> materialLines = Lines(material);
     ASSERT_EQ(materialLines.size(), 2u);
     EXPECT_EQ(materialLines[0], "1.05~|~" + file + "~|~");
@@ -257,13 +262,7 @@ TEST_F(PipeManagerEditing, UserSizesFollowTheirMaterialThroughAChange) {
     ASSERT_EQ(Lines(oldSizes).size(), 3u);
 
     // Only the roughness: the same files, the sizes take the new roughness.
-    Open(ScreenMaterialDatabase, [&](TFormPipeManager& f) {
-        Click("ButtonMaterialEdit");
-        ASSERT_EQ(f.CurrentScreen(), ScreenEditMaterial);
-        Type("EditMaterialInternalRoughness", "0.002");
-        Click("ButtonSaveMaterial");
-        EXPECT_EQ(f.CurrentScreen(), ScreenMaterialDatabase);
-    });
+    ChangeRoughness("0.002");
     ASSERT_EQ(Lines(oldSizes).size(), 3u);
     EXPECT_NE(Lines(oldSizes)[1].find("~|~0.000078740~|~"), std::string::npos)
         << Lines(oldSizes)[1];

@@ -81,7 +81,7 @@ int qmk::ui::RunProgram(int& argc, char** argv, const TProgramStartOptions& Opti
                 socket = InstanceSocketFile(DefaultInstanceLockFile());
             }
             const THandOverResult result =
-                TryHandFileToRunningInstance(socket, QString::fromStdString(file));
+                HandFileToRunningInstance(socket, QString::fromStdString(file));
             handedOver = result == THandOverResult::Taken;
             return result;
         });

@@ -243,8 +243,8 @@ int TInstanceFileReceiver::ConnectionCount() const {
     return static_cast<int>(connections_.size());
 }
 
-THandOverResult TryHandFileToRunningInstance(const std::filesystem::path& SocketFile,
-                                             const QString& File, int TimeoutMs) {
+THandOverResult HandFileToRunningInstance(const std::filesystem::path& SocketFile,
+                                          const QString& File, int TimeoutMs) {
     if (SocketFile.empty() || File.isEmpty() || File.contains(QLatin1Char('\n'))) {
         return THandOverResult::Failed;
     }
@@ -267,11 +267,6 @@ THandOverResult TryHandFileToRunningInstance(const std::filesystem::path& Socket
         }
     }
     return socket.readLine().trimmed() == "ok" ? THandOverResult::Taken : THandOverResult::Failed;
-}
-
-bool HandFileToRunningInstance(const std::filesystem::path& SocketFile, const QString& File,
-                               int TimeoutMs) {
-    return TryHandFileToRunningInstance(SocketFile, File, TimeoutMs) == THandOverResult::Taken;
 }
 
 std::string InstanceLaunchProblemMessage(const std::string& Cause) {

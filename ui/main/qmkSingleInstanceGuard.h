@@ -97,11 +97,8 @@ enum class THandOverResult {
 
 // The second start's end: sends File to the program listening on SocketFile and waits (at most
 // TimeoutMs) for its "ok".
-THandOverResult TryHandFileToRunningInstance(const std::filesystem::path& SocketFile,
-                                             const QString& File, int TimeoutMs = 5000);
-// True when the running program took the file.
-bool HandFileToRunningInstance(const std::filesystem::path& SocketFile, const QString& File,
-                               int TimeoutMs = 5000);
+THandOverResult HandFileToRunningInstance(const std::filesystem::path& SocketFile,
+                                          const QString& File, int TimeoutMs = 5000);
 
 // A start with a file that finds the lock taken tries to hand its file over this many times, with
 // a pause of this length between attempts: the running program takes the lock before it listens,

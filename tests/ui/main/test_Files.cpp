@@ -347,7 +347,6 @@ TEST_F(Files, RecentFilesAreOrderedCappedAndReopened) {
     RecentItem(2)->trigger();
     EXPECT_EQ(Contents(calculation), Contents(expected));
     EXPECT_EQ(calculation.CurrentFilenameFullPath, names[4]);
-
 }
 
 // An entry that cannot be opened is told, with the path and the reason, before the question about
@@ -442,8 +441,9 @@ TEST_F(Files, ASecondStartHandsItsFileToTheRunningWindow) {
         Dialogs().Answer(test.Answer, test.Dialog);
         bool handed = false;
         std::thread secondStart([&] {
-            handed = qmk::ui::HandFileToRunningInstance(socket,
-                                                        QString::fromStdString(test.File.string()));
+            handed = qmk::ui::HandFileToRunningInstance(
+                         socket, QString::fromStdString(test.File.string())) ==
+                     qmk::ui::THandOverResult::Taken;
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return Dialogs().Dialogs().size() > shown; }, 5000));
         secondStart.join();
@@ -453,5 +453,6 @@ TEST_F(Files, ASecondStartHandsItsFileToTheRunningWindow) {
     }
     EXPECT_EQ(form->GetActiveCalculation(), kind);
     // Nobody listening: the second start is told so and shows its own message.
-    EXPECT_FALSE(qmk::ui::HandFileToRunningInstance(folder / "none.socket", "x.qmkp", 1000));
+    EXPECT_EQ(qmk::ui::HandFileToRunningInstance(folder / "none.socket", "x.qmkp", 1000),
+              qmk::ui::THandOverResult::NotListening);
 }

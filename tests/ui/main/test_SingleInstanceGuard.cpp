@@ -447,7 +447,8 @@ TEST(SingleInstanceGuard, IdleClientsAreDroppedAndTheirNumberCapped) {
     // While the idle ones keep coming, a start that speaks is answered.
     bool handed = false;
     std::thread secondStart([&] {
-        handed = HandFileToRunningInstance(socket, QStringLiteral("/data/line.qmkp"), 5000);
+        handed = HandFileToRunningInstance(socket, QStringLiteral("/data/line.qmkp"), 5000) ==
+                 THandOverResult::Taken;
     });
     for (int i = 0; i < 20; ++i) {
         idle.push_back(std::make_unique<QLocalSocket>());
@@ -570,7 +571,7 @@ TEST(SingleInstanceGuard, AHandOverTellsNobodyListeningFromARefusal) {
         std::atomic<bool> done = false;
         THandOverResult result = THandOverResult::Taken;
         std::thread secondStart([&, socket = socket] {
-            result = TryHandFileToRunningInstance(socket, QStringLiteral("/data/line.qmkp"), 5000);
+            result = HandFileToRunningInstance(socket, QStringLiteral("/data/line.qmkp"), 5000);
             done = true;
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));
@@ -603,8 +604,7 @@ TEST(SingleInstanceGuard, AStartBeforeTheFirstListensWaitsAndHandsItsFileOver) {
         stop = IsApplicationAlreadyRunning(
             [&shown](const std::string& text) { shown.push_back(text); }, file,
             [&](const std::string& name) {
-                attempts.push_back(
-                    TryHandFileToRunningInstance(socket, QString::fromStdString(name)));
+                attempts.push_back(HandFileToRunningInstance(socket, QString::fromStdString(name)));
                 return attempts.back();
             },
             [&] {

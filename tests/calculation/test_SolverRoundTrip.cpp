@@ -588,33 +588,26 @@ std::vector<TEquation> Equations() {
     const std::pair<const char*, TZCompressibilityModel> zModels[] = {
         {"ideal", IdealGasLawModel}, {"custom Z", CustomZModel}, {"CNGA", CNGAModel}};
     std::vector<TEquation> rows;
-    for (const auto& [name, equation] : gasEquations) {
-        for (const auto& [zName, zModel] : zModels) {
-            rows.push_back({std::string(name) + ", " + zName, true, equation, zModel});
+    // Each gas equation with each Z model; a liquid row of each band.
+    const auto addGasRows = [&](const std::string& suffix, TBand band) {
+        for (const auto& [name, equation] : gasEquations) {
+            for (const auto& [zName, zModel] : zModels) {
+                rows.push_back(
+                    {std::string(name) + ", " + zName + suffix, true, equation, zModel, band});
+            }
         }
-    }
-    rows.push_back({"Liquid, laminar", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
-                    TBand::Laminar});
-    rows.push_back({"Liquid, critical", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
-                    TBand::Critical});
-    rows.push_back({"Liquid, turbulent", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
-                    TBand::Turbulent});
-    for (const auto& [name, equation] : gasEquations) {
-        for (const auto& [zName, zModel] : zModels) {
-            rows.push_back({std::string(name) + ", " + zName + ", Re 800-4000", true, equation,
-                            zModel, TBand::Transition});
-        }
-    }
-    rows.push_back({"Liquid, Re 800-4000", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
-                    TBand::Transition});
-    for (const auto& [name, equation] : gasEquations) {
-        for (const auto& [zName, zModel] : zModels) {
-            rows.push_back({std::string(name) + ", " + zName + ", short, rise", true, equation,
-                            zModel, TBand::ShortRise});
-        }
-    }
-    rows.push_back({"Liquid, short, rise", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
-                    TBand::ShortRise});
+    };
+    const auto addLiquidRow = [&](const char* name, TBand band) {
+        rows.push_back({name, false, GeneralIsothermalFlowEquation, IdealGasLawModel, band});
+    };
+    addGasRows("", TBand::Turbulent);
+    addLiquidRow("Liquid, laminar", TBand::Laminar);
+    addLiquidRow("Liquid, critical", TBand::Critical);
+    addLiquidRow("Liquid, turbulent", TBand::Turbulent);
+    addGasRows(", Re 800-4000", TBand::Transition);
+    addLiquidRow("Liquid, Re 800-4000", TBand::Transition);
+    addGasRows(", short, rise", TBand::ShortRise);
+    addLiquidRow("Liquid, short, rise", TBand::ShortRise);
     return rows;
 }
 

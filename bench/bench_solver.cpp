@@ -101,17 +101,16 @@ QMK_SOLVER_BENCHMARK(CalculationFindFlow, AirGeneralCNGA);
 QMK_SOLVER_BENCHMARK(CalculationFindDiameter, AirGeneralCNGA);
 QMK_SOLVER_BENCHMARK(CalculationFindLength, AirGeneralCNGA);
 
-void BM_SolveNearFrictionSteps(benchmark::State& state) {
-    const TPipeNominalSizeSet noSizes(1, 1);
-    const TFittingSet noFittings(1);
+using TCalculations = std::vector<std::unique_ptr<TCalculation>>;
+
+// Solves the calculations one after the other in each round, each from its line as entered where
+// those are given (the copy is timed with it); the counters give the pipe evaluations and the
+// progress messages of one round, without the messages' pause.
+void SolveEach(benchmark::State& state, const TCalculations& calculations,
+               const TCalculations* entered, const TPipeNominalSizeSet& sizes,
+               const TFittingSet& fittings) {
     const TCalculationPause previous =
         TCalculation::SetProgressPause([](std::chrono::milliseconds) {});
-    std::vector<std::unique_ptr<TCalculation>> calculations;
-    for (const qmk::test::TStepCase& line : qmk::test::StepLines()) {
-        calculations.push_back(std::make_unique<TCalculation>(line.kind));
-        qmk::test::PrepareStepLine(*calculations.back(), line);
-        calculations.back()->PressureLoss_bar_a = line.target_bar;
-    }
     int shows = 0;
     int evaluations = 0;
     bool success = false;
@@ -119,10 +118,13 @@ void BM_SolveNearFrictionSteps(benchmark::State& state) {
     for (auto _ : state) {
         shows = 0;
         evaluations = 0;
-        for (const auto& calculation : calculations) {
-            TCalculation& c = *calculation;
+        for (std::size_t i = 0; i < calculations.size(); ++i) {
+            TCalculation& c = *calculations[i];
+            if (entered != nullptr) {
+                c.Copy(*(*entered)[i]);
+            }
             c.CalcResults(
-                success, msg, noSizes, noFittings, [&](TCalculation&) { ++shows; }, nullptr);
+                success, msg, sizes, fittings, [&](TCalculation&) { ++shows; }, nullptr);
             evaluations += c.PipeEvaluationCount;
             benchmark::DoNotOptimize(c.Pipe.TotalPressureLossWithElevationChange_Bar);
         }
@@ -130,6 +132,16 @@ void BM_SolveNearFrictionSteps(benchmark::State& state) {
     TCalculation::SetProgressPause(previous);
     state.counters["evaluations"] = evaluations;
     state.counters["progress messages"] = shows;
+}
+
+void BM_SolveNearFrictionSteps(benchmark::State& state) {
+    TCalculations calculations;
+    for (const qmk::test::TStepCase& line : qmk::test::StepLines()) {
+        calculations.push_back(std::make_unique<TCalculation>(line.kind));
+        qmk::test::PrepareStepLine(*calculations.back(), line);
+        calculations.back()->PressureLoss_bar_a = line.target_bar;
+    }
+    SolveEach(state, calculations, nullptr, TPipeNominalSizeSet(1, 1), TFittingSet(1));
 }
 
 BENCHMARK(BM_SolveNearFrictionSteps)
@@ -140,10 +152,8 @@ BENCHMARK(BM_SolveNearFrictionSteps)
 
 void BM_SolveRisingLines(benchmark::State& state) {
     const qmk::test::TStandardDatabases& databases = qmk::test::StandardDatabases();
-    const TCalculationPause previous =
-        TCalculation::SetProgressPause([](std::chrono::milliseconds) {});
-    std::vector<std::unique_ptr<TCalculation>> calculations;
-    std::vector<std::unique_ptr<TCalculation>> entered;
+    TCalculations calculations;
+    TCalculations entered;
     for (const qmk::test::TRisingCase& line : qmk::test::RisingLines()) {
         for (auto* list : {&calculations, &entered}) {
             list->push_back(std::make_unique<TCalculation>(line.kind));
@@ -151,28 +161,9 @@ void BM_SolveRisingLines(benchmark::State& state) {
             list->back()->PressureLoss_bar_a = line.target_bar;
         }
     }
-    int shows = 0;
-    int evaluations = 0;
-    bool success = false;
-    std::string msg;
-    for (auto _ : state) {
-        shows = 0;
-        evaluations = 0;
-        for (std::size_t i = 0; i < calculations.size(); ++i) {
-            TCalculation& c = *calculations[i];
-            // Find diameter leaves the pipe and its fittings at the diameter found: each solve
-            // starts from the line as entered (the copy is timed with it).
-            c.Copy(*entered[i]);
-            c.CalcResults(
-                success, msg, databases.Sizes(), databases.StandardFittings(),
-                [&](TCalculation&) { ++shows; }, nullptr);
-            evaluations += c.PipeEvaluationCount;
-            benchmark::DoNotOptimize(c.Pipe.TotalPressureLossWithElevationChange_Bar);
-        }
-    }
-    TCalculation::SetProgressPause(previous);
-    state.counters["evaluations"] = evaluations;
-    state.counters["progress messages"] = shows;
+    // Find diameter leaves the pipe and its fittings at the diameter found: each solve starts
+    // from the line as entered.
+    SolveEach(state, calculations, &entered, databases.Sizes(), databases.StandardFittings());
 }
 
 BENCHMARK(BM_SolveRisingLines)

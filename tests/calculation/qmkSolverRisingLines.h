@@ -9,7 +9,6 @@
 
 #include "calculation/qmkClassCalculation.h"
 
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -21,6 +20,7 @@
 #include "model/qmkFittingDatabase.h"
 #include "model/qmkPipeDatabase.h"
 #include "platform/qmkScriptedDialogs.h"
+#include "qmkSolverTestLine.h"
 #include "support/qmkTestSupport.h"
 
 namespace qmk::test {
@@ -99,26 +99,14 @@ inline void PrepareRisingLine(TCalculation& c, const TRisingCase& k) {
         c.Fluid.SetToAir();
         break;
     case TRisingFluid::NaturalGas:
-        c.Fluid.SetToAir();
-        c.Fluid.name = "Natural gas";
-        c.Fluid.degrees_K = 288.15;
-        c.Fluid.density_kgs_m3 = 0.7;
-        c.Fluid.centipoise = 0.011;
-        c.Fluid.specificHeatRatio = 1.31;
+        SetToNaturalGas(c.Fluid);
         break;
     }
     c.GasMethodOfCalculation = k.equation;
     c.ZCompressibilityModel = k.zModel;
-    c.ZCompressibilityFactor = k.customZ;
-    c.PipelineEfficiency = k.efficiency;
-    c.Pressure_bar_g = k.P1;
+    SetPipeAndStart(c, k);
     c.Pipe.Material = k.material;
     c.Pipe.ScheduleClass = k.schedule;
-    c.Pipe.InnerDiameter_m = k.D;
-    c.Pipe.Length_m = k.L;
-    c.Pipe.InnerRoughness_m = k.e;
-    c.ElevationChangeType = k.rise < 0 ? ElevationFall : ElevationRise;
-    c.ElevationChange_m = std::fabs(k.rise);
     const TStandardDatabases& databases = StandardDatabases();
     c.SetNominalPipeSize(databases.Sizes());
     const TFittingSet& standard = databases.StandardFittings();
@@ -139,10 +127,7 @@ inline void PrepareRisingLine(TCalculation& c, const TRisingCase& k) {
                                                     entry.position);
         c.Pipe.FittingSet.SetFittingFileType(id, FittingFileOrvenda);
     }
-    std::string msg;
-    bool zOk = true, densityOk = true;
-    c.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(msg, zOk, densityOk);
-    c.SetAllFlowRateValues(k.massFlow_kgs, unt_kg_sec, MassFlow);
+    SetStartDensityAndFlow(c, k.massFlow_kgs);
 }
 
 inline const std::vector<TRisingCase>& RisingLines() {

@@ -6,9 +6,9 @@
 
 #include "calculation/qmkClassCalculation.h"
 
-#include <cmath>
-#include <string>
 #include <vector>
+
+#include "qmkSolverTestLine.h"
 
 namespace qmk::test {
 
@@ -31,33 +31,20 @@ struct TStepCase {
 
 // The calculation of the line, its flow set; the target loss is the caller's to set.
 inline void PrepareStepLine(TCalculation& c, const TStepCase& k) {
-    c.Fluid.SetToAir();
     if (k.naturalGas) {
-        c.Fluid.name = "Natural gas";
-        c.Fluid.degrees_K = 288.15;
-        c.Fluid.density_kgs_m3 = 0.7;
-        c.Fluid.centipoise = 0.011;
-        c.Fluid.specificHeatRatio = 1.31;
+        SetToNaturalGas(c.Fluid);
+    } else {
+        c.Fluid.SetToAir();
     }
     c.GasMethodOfCalculation = k.equation;
     c.ZCompressibilityModel = k.zModel;
-    c.ZCompressibilityFactor = k.customZ;
-    c.PipelineEfficiency = k.efficiency;
-    c.Pressure_bar_g = k.P1;
-    c.Pipe.InnerDiameter_m = k.D;
-    c.Pipe.Length_m = k.L;
-    c.Pipe.InnerRoughness_m = k.e;
-    c.ElevationChangeType = k.rise < 0 ? ElevationFall : ElevationRise;
-    c.ElevationChange_m = std::fabs(k.rise);
+    SetPipeAndStart(c, k);
     for (const TFittings& f : k.fittings) {
         TFitting fitting;
         fitting.SetFittingData(0, 3, "F", "", "", "Fitting", f.K);
         c.Pipe.FittingSet.AddFitting(fitting, f.quantity, f.position);
     }
-    std::string msg;
-    bool zOk = true, densityOk = true;
-    c.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(msg, zOk, densityOk);
-    c.SetAllFlowRateValues(k.massFlow_kgs, unt_kg_sec, MassFlow);
+    SetStartDensityAndFlow(c, k.massFlow_kgs);
 }
 
 inline const std::vector<TStepCase>& StepLines() {

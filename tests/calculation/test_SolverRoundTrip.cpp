@@ -128,14 +128,7 @@ void Apply(TCalculation& c, const TEquation& eq, const TLine& line) {
     c.Fluid.CopyFluid(line.fluid);
     c.GasMethodOfCalculation = eq.equation;
     c.ZCompressibilityModel = eq.zModel;
-    c.ZCompressibilityFactor = line.customZ;
-    c.PipelineEfficiency = line.efficiency;
-    c.Pressure_bar_g = line.P1;
-    c.Pipe.InnerDiameter_m = line.D;
-    c.Pipe.Length_m = line.L;
-    c.Pipe.InnerRoughness_m = line.e;
-    c.ElevationChangeType = line.rise < 0 ? ElevationFall : ElevationRise;
-    c.ElevationChange_m = std::fabs(line.rise);
+    qmk::test::SetPipeAndStart(c, line);
     for (const TFittingEntry& entry : line.fittings) {
         TFitting fitting;
         // No nominal size: find diameter keeps the fittings as they are.
@@ -154,10 +147,7 @@ void Apply(TCalculation& c, const TEquation& eq, const TLine& line) {
         c.SetNominalPipeSize(SizesFor(line));
         c.UpdateFittingsToMatchPipeSizes(SizesFor(line), FittingsFor(line), "");
     }
-    std::string message;
-    bool zOk = true, densityOk = true;
-    c.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(message, zOk, densityOk);
-    c.SetAllFlowRateValues(line.massFlow_kgs, unt_kg_sec, MassFlow);
+    qmk::test::SetStartDensityAndFlow(c, line.massFlow_kgs);
 }
 
 // Find pressure drop of a line; false when it has no result.
@@ -225,13 +215,10 @@ TLine DrawShortRisingLine(const TEquation& eq, TDraw& draw) {
     line.rise = std::min(eq.gas ? draw.LogBetween(0.1, 50.0) : draw.LogBetween(0.01, 10.0), line.L);
     const double Re = draw.LogBetween(50, eq.gas ? 4000 : 2200);
     if (eq.gas) {
-        line.fluid.SetToAir();
-        if (draw.Index(2) == 1) {
-            line.fluid.name = "Natural gas";
-            line.fluid.degrees_K = 288.15;
-            line.fluid.density_kgs_m3 = 0.7;
-            line.fluid.centipoise = 0.011;
-            line.fluid.specificHeatRatio = 1.31;
+        if (draw.Index(2) == 0) {
+            line.fluid.SetToAir();
+        } else {
+            qmk::test::SetToNaturalGas(line.fluid);
         }
         line.efficiency = eq.equation == AGAIsothermalFlowEquation ? draw.Between(0.92, 0.97)
                                                                    : draw.Between(0.85, 1.0);
@@ -282,13 +269,7 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
             if (draw.Index(2) == 0) {
                 line.fluid.SetToAir();
             } else {
-                // Natural gas at 15 °C.
-                line.fluid.SetToAir();
-                line.fluid.name = "Natural gas";
-                line.fluid.degrees_K = 288.15;
-                line.fluid.density_kgs_m3 = 0.7;
-                line.fluid.centipoise = 0.011;
-                line.fluid.specificHeatRatio = 1.31;
+                qmk::test::SetToNaturalGas(line.fluid);
             }
             line.rise = elevation == 0 ? 0 : (elevation == 1 ? 1 : -1) * draw.LogBetween(1, 500);
             line.rise = std::copysign(std::min(std::fabs(line.rise), line.L), line.rise);
@@ -607,33 +588,26 @@ std::vector<TEquation> Equations() {
     const std::pair<const char*, TZCompressibilityModel> zModels[] = {
         {"ideal", IdealGasLawModel}, {"custom Z", CustomZModel}, {"CNGA", CNGAModel}};
     std::vector<TEquation> rows;
-    for (const auto& [name, equation] : gasEquations) {
-        for (const auto& [zName, zModel] : zModels) {
-            rows.push_back({std::string(name) + ", " + zName, true, equation, zModel});
+    // Each gas equation with each Z model; a liquid row of each band.
+    const auto addGasRows = [&](const std::string& suffix, TBand band) {
+        for (const auto& [name, equation] : gasEquations) {
+            for (const auto& [zName, zModel] : zModels) {
+                rows.push_back(
+                    {std::string(name) + ", " + zName + suffix, true, equation, zModel, band});
+            }
         }
-    }
-    rows.push_back({"Liquid, laminar", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
-                    TBand::Laminar});
-    rows.push_back({"Liquid, critical", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
-                    TBand::Critical});
-    rows.push_back({"Liquid, turbulent", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
-                    TBand::Turbulent});
-    for (const auto& [name, equation] : gasEquations) {
-        for (const auto& [zName, zModel] : zModels) {
-            rows.push_back({std::string(name) + ", " + zName + ", Re 800-4000", true, equation,
-                            zModel, TBand::Transition});
-        }
-    }
-    rows.push_back({"Liquid, Re 800-4000", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
-                    TBand::Transition});
-    for (const auto& [name, equation] : gasEquations) {
-        for (const auto& [zName, zModel] : zModels) {
-            rows.push_back({std::string(name) + ", " + zName + ", short, rise", true, equation,
-                            zModel, TBand::ShortRise});
-        }
-    }
-    rows.push_back({"Liquid, short, rise", false, GeneralIsothermalFlowEquation, IdealGasLawModel,
-                    TBand::ShortRise});
+    };
+    const auto addLiquidRow = [&](const char* name, TBand band) {
+        rows.push_back({name, false, GeneralIsothermalFlowEquation, IdealGasLawModel, band});
+    };
+    addGasRows("", TBand::Turbulent);
+    addLiquidRow("Liquid, laminar", TBand::Laminar);
+    addLiquidRow("Liquid, critical", TBand::Critical);
+    addLiquidRow("Liquid, turbulent", TBand::Turbulent);
+    addGasRows(", Re 800-4000", TBand::Transition);
+    addLiquidRow("Liquid, Re 800-4000", TBand::Transition);
+    addGasRows(", short, rise", TBand::ShortRise);
+    addLiquidRow("Liquid, short, rise", TBand::ShortRise);
     return rows;
 }
 

@@ -45,6 +45,11 @@ bool Published(const TVerificationCase& C) {
     return C.Source.find("Fluid Mechanics") != std::string::npos;
 }
 
+// A case's result in the unit of its row is its value times this: a diameter is shown in mm.
+double RowScale(const TVerificationCase& C) {
+    return C.Quantity == "diameter_m" ? 1000 : 1;
+}
+
 // ---- How a figure is shown ----
 
 // Half a unit of the last of Digits significant digits of a value.
@@ -184,7 +189,7 @@ double LiquidProgram(const TVerificationCase& C, hand::TLiquidLine* Solved = nul
         return line.MassFlow_kg_s;
     }
     if (C.Quantity == "diameter_m") {
-        return line.Diameter_m * 1000; // shown in mm
+        return line.Diameter_m * RowScale(C);
     }
     if (C.Quantity == "length_m") {
         return line.Length_m;
@@ -253,7 +258,7 @@ double GasProgram(const TVerificationCase& C, double* ZUsed = nullptr) {
                             100);
     }
     if (C.Kind == "diameter") {
-        return 1000 * hand::Bisect(
+        return RowScale(C) * hand::Bisect(
                           [&](double d) {
                               line.Diameter_m = d;
                               return C.Loss_bar - GasLoss(C, line, C.MassFlow_kg_s, ZUsed);
@@ -397,18 +402,16 @@ const TVerificationCase* GasCaseOf(const std::vector<TVerificationCase>& Cases, 
 TEST(DocumentNumbers, EveryVerificationCaseStandsOnceUnderTheHeadingOfItsSection) {
     const std::vector<TVerificationCase> cases = VerificationCases();
     const std::vector<TLine> liquid = Document(LiquidDocument);
+    // A liquid case's rows: one in the lines' table and one in the results' of its section.
     std::map<std::string, int> lines, results, friction;
-    for (const TPlacedRow& placed : PlacedRows(liquid, LineHeadings, LiquidSections)) {
-        const TVerificationCase* c = CaseNamed(cases, Cell(placed.Row, "Case"));
-        ASSERT_NE(c, nullptr) << testing::PrintToString(placed.Row);
-        EXPECT_EQ(placed.Section, LiquidSectionOf(*c)) << c->Id;
-        ++lines[c->Id];
-    }
-    for (const TPlacedRow& placed : PlacedRows(liquid, LiquidResultHeadings, LiquidSections)) {
-        const TVerificationCase* c = CaseNamed(cases, Cell(placed.Row, "Case"));
-        ASSERT_NE(c, nullptr) << testing::PrintToString(placed.Row);
-        EXPECT_EQ(placed.Section, LiquidSectionOf(*c)) << c->Id;
-        ++results[c->Id];
+    for (const auto& [headings, count] :
+         {std::pair{&LineHeadings, &lines}, std::pair{&LiquidResultHeadings, &results}}) {
+        for (const TPlacedRow& placed : PlacedRows(liquid, *headings, LiquidSections)) {
+            const TVerificationCase* c = CaseNamed(cases, Cell(placed.Row, "Case"));
+            ASSERT_NE(c, nullptr) << testing::PrintToString(placed.Row);
+            EXPECT_EQ(placed.Section, LiquidSectionOf(*c)) << c->Id;
+            ++(*count)[c->Id];
+        }
     }
     for (const TPlacedRow& placed : PlacedRows(liquid, FrictionHeadings, LiquidSections)) {
         EXPECT_EQ(placed.Section, "Friction factor");
@@ -451,7 +454,7 @@ TEST(DocumentNumbers, TheLiquidResultsAreTheHandWorkedFiguresInTheirRowsUnits) {
         SCOPED_TRACE(c->Id);
         hand::TLiquidLine solved;
         const double program = LiquidProgram(*c, &solved);
-        const double reference = c->Quantity == "diameter_m" ? c->Reference * 1000 : c->Reference;
+        const double reference = c->Reference * RowScale(*c);
         EXPECT_EQ(Cell(row, "Find"), KindName(c->Kind));
         EXPECT_EQ(Cell(row, "Result"), QuantityName(c->Quantity));
         EXPECT_EQ(Cell(row, "Regime"), hand::Regime(solved.Re()));
@@ -551,8 +554,7 @@ TEST(DocumentNumbers, TheGasResultsAreTheReferencesWithinTheirToleranceAndTheHan
         const TVerificationCase* c = GasCaseOf(cases, row);
         ASSERT_NE(c, nullptr) << testing::PrintToString(row);
         SCOPED_TRACE(c->Id);
-        const double scale = c->Quantity == "diameter_m" ? 1000 : 1;
-        const double reference = c->Reference * scale;
+        const double reference = c->Reference * RowScale(*c);
         ExpectGiven(row, *c);
         ExpectTableFigure(row, "Reference", reference);
         ExpectTolerance(row, *c);
@@ -695,9 +697,8 @@ TEST(DocumentNumbers, TheNumbersInTheTextAreTheHandWorkedFiguresWithTheirUnits) 
     for (const TVerificationCase& c : cases) {
         if (c.Document == "gas" && (c.Equation == "general" || c.Equation == "complete") &&
             c.ZModel == "ideal") {
-            const double scale = c.Quantity == "diameter_m" ? 1000 : 1;
-            generalComplete =
-                std::max(generalComplete, std::fabs(GasProgram(c) / scale / c.Reference - 1) * 100);
+            generalComplete = std::max(
+                generalComplete, std::fabs(GasProgram(c) / RowScale(c) / c.Reference - 1) * 100);
         }
     }
     // CNGA: the Z of the program's last pass, and the Z that repeating the passes settles on.
@@ -849,9 +850,9 @@ TEST(DocumentNumbers, TheSummariesCountTheCasesAndTheirDifferences) {
         if (c.Kind == "friction") {
             program = hand::ProgramColebrook(c.MassFlow_kg_s, c.Roughness_m);
         } else if (c.Document == "liquid") {
-            program = LiquidProgram(c) / (c.Quantity == "diameter_m" ? 1000 : 1);
+            program = LiquidProgram(c) / RowScale(c);
         } else {
-            program = GasProgram(c) / (c.Quantity == "diameter_m" ? 1000 : 1);
+            program = GasProgram(c) / RowScale(c);
         }
         above[c.Document] += std::fabs(program / c.Reference - 1) > 0.001 ? 1 : 0;
     }

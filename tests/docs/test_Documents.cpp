@@ -21,6 +21,7 @@
 
 namespace {
 
+using qmk::test::docs::DocumentPath;
 using qmk::test::docs::DocumentText;
 using qmk::test::docs::Output;
 
@@ -100,10 +101,9 @@ const DocumentCase Documents[] = {
 } // namespace
 
 TEST(Documents, EachDocumentHasItsPagesAndHeadings) {
-    const std::filesystem::path folder = QMK_DOCUMENTATION_DIR;
     for (const DocumentCase& d : Documents) {
         SCOPED_TRACE(d.file);
-        const std::filesystem::path pdf = folder / d.file;
+        const std::filesystem::path pdf = DocumentPath(d.file);
         ASSERT_TRUE(std::filesystem::is_regular_file(pdf)) << pdf << " was not built";
         const int pages = PageCount(pdf);
         EXPECT_GE(pages, d.minPages);
@@ -120,8 +120,7 @@ TEST(Documents, EachDocumentHasItsPagesAndHeadings) {
 
 TEST(Documents, TheUserGuideShowsTheMainWindow) {
     // The pictures are images in the PDF: pdfimages lists them.
-    const std::filesystem::path pdf =
-        std::filesystem::path(QMK_DOCUMENTATION_DIR) / "QuenmarkForWindowsUserGuide.pdf";
+    const std::filesystem::path pdf = DocumentPath("QuenmarkForWindowsUserGuide.pdf");
     const std::string images = Output("pdfimages -list '" + pdf.string() + "' 2>/dev/null");
     // Rows: page, num, type, width, height, ...; a window picture is at least 800 pixels wide.
     int large = 0;
@@ -159,8 +158,7 @@ TEST(Documents, TheArithmeticTheDocumentsStateHolds) {
     int checked = 0;
     for (const DocumentCase& d : Documents) {
         SCOPED_TRACE(d.file);
-        const std::string text =
-            DocumentText(std::filesystem::path(QMK_DOCUMENTATION_DIR) / d.file);
+        const std::string text = DocumentText(DocumentPath(d.file));
         for (const Form& form : forms) {
             for (std::sregex_iterator it(text.begin(), text.end(), form.pattern), end; it != end;
                  ++it) {
@@ -204,8 +202,8 @@ TEST(Documents, TheGasVerificationGivesTheFrictionOfItsLine) {
     const double fLD = CalcFrictionFactorDarcy(Re, line->Diameter_m, line->Roughness_m) *
                        line->Length_m / line->Diameter_m;
 
-    const std::string text = DocumentText(std::filesystem::path(QMK_DOCUMENTATION_DIR) /
-                                          "QuenmarkCompressibleResultsVerification.pdf");
+    const std::string text =
+        DocumentText(DocumentPath("QuenmarkCompressibleResultsVerification.pdf"));
     std::smatch m;
     ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(f L / D ≈ (\d+))"))) << text;
     EXPECT_NEAR(std::stod(m[1]), fLD, 1.0);

@@ -150,9 +150,11 @@ TEST_F(UserGuide, TheFlowRateCalculatorHoldsALiquidToTheSpeedOfSoundInWater) {
         ASSERT_NE(ok, nullptr);
         Type(kind, AttributeFluidVelocity,
              QString::number(ConvertValue(unt_m_Sec, unit, 1483.0), 'f', 3));
+        Dialogs().Clear();
         Dialogs().Answer(mrOk, "The velocity entered is too high");
         ok->click();
-        EXPECT_NE(Dialogs().Dialogs().back().Text.find("1482"), std::string::npos);
+        ASSERT_EQ(Dialogs().Dialogs().size(), 1u);
+        EXPECT_NE(Dialogs().Dialogs().front().Text.find("1482"), std::string::npos);
         EXPECT_EQ(c.UncompressedFlow_m3s, flow);
         Type(kind, AttributeFluidVelocity,
              QString::number(ConvertValue(unt_m_Sec, unit, 1481.0), 'f', 3));

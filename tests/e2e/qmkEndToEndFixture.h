@@ -108,14 +108,7 @@ protected:
 
     // Enters the edit, types the text as the user would and leaves it.
     void Type(TEnumCalculations kind, TEnumAttributes attribute, const QString& text) const {
-        QLineEdit* edit = Form().InputEdit(kind, attribute);
-        ASSERT_NE(edit, nullptr);
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &in);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &out);
+        TypeIntoEdit(Form().InputEdit(kind, attribute), text);
     }
     // A line's inputs in the panel's units; the kind's unknown, and a field given no text (the
     // pressure of a liquid), are left alone.

@@ -3,6 +3,7 @@
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkUtils.h"
 #include "platform/qmkAnsiTextFile.h"
+#include "platform/qmkSafeFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,20 +56,6 @@ std::string PublicDataFolder(std::string_view value) {
 
 constexpr const char* DatabaseFolderNames[] = {"FluidTables", "PipeTables", "FittingTables"};
 
-bool WriteAll(int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    return ::fsync(fd) == 0 || errno == EINVAL;
-}
-
 // Gives `target` the bytes of `source` unless a file of that name is there: the copy is written
 // without a name (O_TMPFILE) and linked in under the name, which the system refuses when the
 // name is taken. Where the file system has no such files, through a hidden temporary name.
@@ -82,9 +69,9 @@ bool CopyFileNoReplace(const fs::path& source, const fs::path& target) {
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        const bool copied = WriteAll(fd, bytes) &&
-                            ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(),
-                                     AT_SYMLINK_FOLLOW) == 0;
+        const bool copied =
+            qmk::platform::WriteWholeAndFlush(fd, bytes) == 0 &&
+            ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
         ::close(fd);
         return copied;
     }
@@ -93,7 +80,7 @@ bool CopyFileNoReplace(const fs::path& source, const fs::path& target) {
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, bytes);
+    const bool written = qmk::platform::WriteWholeAndFlush(fd, bytes) == 0;
     ::close(fd);
     const bool copied = written && ::link(partial.c_str(), target.c_str()) == 0;
     ::unlink(partial.c_str());
@@ -117,8 +104,8 @@ int CopyStandardDatabasesAsNeeded(const std::string& StandardFolder, const std::
         }
         for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
             const fs::path target = to / it->path().filename();
-            if (!it->is_regular_file(ec) || fs::symlink_status(target, ec).type() !=
-                                                fs::file_type::not_found) {
+            if (!it->is_regular_file(ec) ||
+                fs::symlink_status(target, ec).type() != fs::file_type::not_found) {
                 continue;
             }
             copied += CopyFileNoReplace(it->path(), target) ? 1 : 0;

@@ -441,23 +441,7 @@ bool IsFolderWritable(const std::string& Folder, std::string* Reason) {
         return ::faccessat(AT_FDCWD, probe.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? true
                                                                                   : fail(errno);
     }
-    int error = 0;
-    const std::string content = "Quenmark\n";
-    for (std::size_t done = 0; error == 0 && done < content.size();) {
-        const ssize_t count = ::write(fd, content.data() + done, content.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            error = count < 0 ? errno : ENOSPC;
-        } else {
-            done += static_cast<std::size_t>(count);
-        }
-    }
-    // Written data may meet a full disk only when it is flushed.
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) {
-        error = errno;
-    }
+    int error = qmk::platform::WriteWholeAndFlush(fd, "Quenmark\n");
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }

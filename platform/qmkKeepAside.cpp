@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/qmkSafeFile.h"
+
 namespace qmk::platform {
 
 namespace {
@@ -56,21 +58,7 @@ int WriteNewKeptCopy(const std::string& Target, const std::string& Content) {
     if (fd < 0) {
         return errno;
     }
-    int error = 0;
-    for (std::size_t done = 0; error == 0 && done < Content.size();) {
-        const ssize_t written = ::write(fd, Content.data() + done, Content.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            error = written < 0 ? errno : ENOSPC;
-        } else {
-            done += static_cast<std::size_t>(written);
-        }
-    }
-    if (error == 0 && ::fsync(fd) != 0) {
-        error = errno;
-    }
+    int error = WriteWholeAndFlush(fd, Content);
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }

@@ -356,6 +356,21 @@ void SafeReplaceFile(const std::filesystem::path& file, std::string_view content
     });
 }
 
+int WriteWholeAndFlush(int descriptor, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return count < 0 ? errno : ENOSPC;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    // Written data may meet a full disk only when it is flushed.
+    return ::fsync(descriptor) == 0 || errno == EINVAL ? 0 : errno;
+}
+
 std::string SystemErrorText(int error) {
     const std::string text = std::strerror(error);
     switch (error) {

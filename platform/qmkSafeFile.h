@@ -46,6 +46,11 @@ void SafeReplaceFile(const std::filesystem::path& file, const SafeFileWriter& wr
 // there)", "Read-only file system (the file system is read-only)".
 std::string SystemErrorText(int error);
 
+// Writes every byte of `bytes` to the open file `descriptor` and flushes it to disk. 0 when
+// done, else the system's error number (ENOSPC where the system takes no more bytes). A file
+// system that cannot flush such a file (EINVAL) is no failure.
+int WriteWholeAndFlush(int descriptor, std::string_view bytes);
+
 // Makes the renames and removals made in `folder` durable. A file system that cannot flush a
 // folder is no failure: the files themselves are already on disk and in place.
 void FlushFolder(const std::filesystem::path& folder);

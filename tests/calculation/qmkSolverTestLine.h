@@ -23,8 +23,7 @@ inline void SetToNaturalGas(TFluid& fluid) {
 
 // The pipe (D, L, e in m), the rise (m, negative for a fall), the start pressure P1 (bar g), the
 // pipeline efficiency and the custom Z of a line of a table.
-template <typename Line>
-void SetPipeAndStart(TCalculation& c, const Line& k) {
+template <typename Line> void SetPipeAndStart(TCalculation& c, const Line& k) {
     c.ZCompressibilityFactor = k.customZ;
     c.PipelineEfficiency = k.efficiency;
     c.Pressure_bar_g = k.P1;

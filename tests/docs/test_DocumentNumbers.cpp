@@ -259,11 +259,11 @@ double GasProgram(const TVerificationCase& C, double* ZUsed = nullptr) {
     }
     if (C.Kind == "diameter") {
         return RowScale(C) * hand::Bisect(
-                          [&](double d) {
-                              line.Diameter_m = d;
-                              return C.Loss_bar - GasLoss(C, line, C.MassFlow_kg_s, ZUsed);
-                          },
-                          0.1, 1);
+                                 [&](double d) {
+                                     line.Diameter_m = d;
+                                     return C.Loss_bar - GasLoss(C, line, C.MassFlow_kg_s, ZUsed);
+                                 },
+                                 0.1, 1);
     }
     return hand::Bisect(
         [&](double l) {

@@ -32,11 +32,13 @@ TJournalFolder JournalFolderContents(const fs::path& Folder) {
 
 } // namespace
 
-// The bytes are the journal ".qmk-change-0123abcd.journal" in a folder that holds two files
-// and a staged file of that change, beside a folder of files that are not the change's. The
-// recovery raises nothing and touches nothing outside its folder; in it, it either keeps the
-// journal aside and changes nothing else, or it completes the journal: every file it leaves
-// holds a content the folder held, and no journal is left. A second recovery finds nothing.
+// The bytes are the journal ".qmk-change-0123abcd.journal" in a folder that holds two files, a
+// staged file of that change, a copy kept aside and what another change kept aside (its journal
+// and its staged file), beside a folder of files that are not the change's. The recovery raises
+// nothing and touches nothing outside its folder; in it, it either keeps the journal aside and
+// changes nothing else, or it completes the journal: what was kept aside is untouched, every
+// other file it leaves holds a content the folder held, and no journal is left. A second
+// recovery finds nothing.
 void FuzzFileSetJournal(const std::uint8_t* data, std::size_t size) {
     const fs::path folder = Scratch().Path() / "Journal";
     const fs::path outside = Scratch().Path() / "JournalOutside";
@@ -49,6 +51,12 @@ void FuzzFileSetJournal(const std::uint8_t* data, std::size_t size) {
     ScratchFolder::WriteBytes(folder / "a.txt", "A1");
     ScratchFolder::WriteBytes(folder / "b.txt", "B1");
     ScratchFolder::WriteBytes(folder / ".a.txt.1.staged-0123abcd", "A2");
+    const TJournalFolder keptAside = {{"a.txt.unreadable", "A0"},
+                                      {".qmk-change-89abcdef.journal.unreadable", "J"},
+                                      {".c.txt.1.staged-89abcdef", "C2"}};
+    for (const auto& [name, content] : keptAside) {
+        ScratchFolder::WriteBytes(folder / name, content);
+    }
     ScratchFolder::WriteBytes(outside / "victim.txt", "V");
     ScratchFolder::WriteBytes(folder / journal, AsText(data, size));
     const TJournalFolder before = JournalFolderContents(folder);
@@ -68,7 +76,15 @@ void FuzzFileSetJournal(const std::uint8_t* data, std::size_t size) {
         FuzzCheck(after == expected, "only the journal kept aside moves");
     } else {
         FuzzCheck(after.count(journal) == 0, "a journal that was used is gone");
+        for (const auto& [name, content] : keptAside) {
+            const auto left = after.find(name);
+            FuzzCheck(left != after.end() && left->second == content,
+                      "what was kept aside is never touched");
+        }
         for (const auto& [name, content] : after) {
+            if (keptAside.count(name) != 0) {
+                continue;
+            }
             FuzzCheck(qmk::platform::IsFileSetChangeName(name), "every file has a bare name");
             FuzzCheck(contentsBefore.count(content) != 0, "every file holds a content it held");
         }

@@ -465,6 +465,12 @@ void JournalSeeds(const fs::path& scratch) {
     WriteSeed("file_set_journal", "one-write", journalOf([](qmk::platform::TFileSetChange& change) {
                   change.Write("a.txt", "A2");
               }));
+    // The removal of a copy kept aside, which no change may touch (the writer refuses to write
+    // it: the name is put in afterwards).
+    std::string keptCopy =
+        journalOf([](qmk::platform::TFileSetChange& change) { change.Remove("b.txt"); });
+    keptCopy.replace(keptCopy.find("b.txt"), 5, "a.txt.unreadable");
+    WriteSeed("file_set_journal", "removes-a-kept-copy", keptCopy);
 }
 
 } // namespace

@@ -40,7 +40,9 @@ public:
     // raises: a failure shows "Error loading materials." and keeps what was loaded.
     // Before reading, the folder is put right: a change of several files that a kill left
     // unfinished is completed or undone (qmk::platform::RecoverFileSetChanges; a record of such
-    // a change that cannot be used is kept aside and named, and changes nothing), and a user
+    // a change that cannot be used is kept aside and named, and changes nothing; one whose
+    // change the system refuses, also when tried again, is kept aside and named with what it
+    // changed and what it could not, and never used again), and a user
     // material or user sizes file that cannot be read whole is kept aside and rewritten with
     // what could be read (qmkDamagedFile.h; a user material file without a readable material
     // line is only moved aside). After reading, a user sizes file without its material file

@@ -84,31 +84,59 @@ void ReadUserPipeFile(const fs::path& File, std::deque<TPipe>& Pipes, TDamagedFi
     }
 }
 
-// The message about a record of an unfinished change of several pipe files that was not used.
+// Names, one a line after a line break, at most five of them.
+std::string ShownNames(const std::vector<std::string>& Names) {
+    constexpr std::size_t ShownNameCount = 5;
+    std::string text;
+    for (std::size_t i = 0; i < Names.size() && i < ShownNameCount; ++i) {
+        text += "\r" + Names[i];
+    }
+    if (Names.size() > ShownNameCount) {
+        text += "\r" + Translate("and") + " " + std::to_string(Names.size() - ShownNameCount) +
+                " " + Translate("more");
+    }
+    return text;
+}
+
+// The message about a record of an unfinished change of several pipe files that was not used,
+// or that could not be completed.
 std::string SetAsideJournalMessage(const qmk::platform::TSetAsideJournal& Journal) {
     using qmk::platform::TJournalFault;
+    std::string what = Translate("A record of an unfinished change of pipe files could not be "
+                                 "used, so nothing it names was changed");
     std::string why;
     switch (Journal.Fault) {
     case TJournalFault::Unreadable:
         why = Translate("It could not be read") + ": " +
-              qmk::platform::SystemErrorText(Journal.Error);
+              qmk::platform::SystemErrorText(Journal.Error) + ".";
         break;
     case TJournalFault::NotAFile:
-        why = Translate("It is no file, but a folder, a link or the like");
+        why = Translate("It is no file, but a folder, a link or the like") + ".";
         break;
     case TJournalFault::TooLarge:
-        why = Translate("It is larger than any such record");
+        why = Translate("It is larger than any such record") + ".";
         break;
     case TJournalFault::NotAJournal:
-        why = Translate("It is cut short or holds what such a record never holds");
+        why = Translate("It is cut short or holds what such a record never holds") + ".";
         break;
     case TJournalFault::ForeignName:
-        why = Translate("It names files outside its folder or files of no change of its own");
+        why = Translate("It names files outside its folder, or files that no change may touch "
+                        "(records of changes, their new file contents, copies kept aside)") +
+              ".";
+        break;
+    case TJournalFault::StepRefused:
+        what = Translate("A change of pipe files could not be completed, so its record is no "
+                         "longer used");
+        why = Translate("These files could not be changed, also when tried again") + ":" +
+              ShownNames(Journal.RefusedFiles) + "\r" +
+              qmk::platform::SystemErrorText(Journal.Error) + ".";
+        if (!Journal.ChangedFiles.empty()) {
+            why += "\r\r" + Translate("These files of the change were changed") + ":" +
+                   ShownNames(Journal.ChangedFiles);
+        }
         break;
     }
-    std::string text = Translate("A record of an unfinished change of pipe files could not be "
-                                 "used, so nothing it names was changed") +
-                       ":" + "\r" + Journal.Journal + "\r\r" + why + ".";
+    std::string text = what + ":" + "\r" + Journal.Journal + "\r\r" + why;
     if (Journal.KeptAs.empty()) {
         text += "\r\r" + Translate("It could not be moved aside, so it stays as it is") + ": " +
                 qmk::platform::SystemErrorText(Journal.MoveError);
@@ -116,16 +144,8 @@ std::string SetAsideJournalMessage(const qmk::platform::TSetAsideJournal& Journa
         text += "\r\r" + Translate("It is kept as") + ":" + "\r" + Journal.KeptAs;
     }
     if (!Journal.StagedFiles.empty()) {
-        constexpr std::size_t ShownStagedFiles = 5;
-        const std::vector<std::string>& staged = Journal.StagedFiles;
-        text += "\r\r" + Translate("The new file contents of that change stay beside it") + ":";
-        for (std::size_t i = 0; i < staged.size() && i < ShownStagedFiles; ++i) {
-            text += "\r" + staged[i];
-        }
-        if (staged.size() > ShownStagedFiles) {
-            text += "\r" + Translate("and") + " " +
-                    std::to_string(staged.size() - ShownStagedFiles) + " " + Translate("more");
-        }
+        text += "\r\r" + Translate("The new file contents of that change stay beside it") + ":" +
+                ShownNames(Journal.StagedFiles);
     }
     return text;
 }

@@ -1,14 +1,16 @@
 #include "platform/qmkFileSetChange.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,15 +31,9 @@ constexpr std::string_view StagedInfix = ".staged-";
 constexpr std::string_view JournalHeader = "Quenmark file set change 1";
 constexpr std::size_t IdLength = 8;
 
-std::atomic<int> gKillStep{-1};
-std::atomic<int> gKillCountdown{0};
-
-void KillPoint(FileSetChangeStep Step) {
-    if (gKillStep.load() == static_cast<int>(Step) && --gKillCountdown == 0) {
-        gKillStep = -1;
-        throw TSimulatedKill{};
-    }
-}
+// How long a refused step waits before it is tried again, and what a test has it do instead.
+constexpr std::chrono::milliseconds RefusedStepPause{1000};
+std::function<void()> gRefusedStepWait;
 
 bool IsHexId(std::string_view Text) {
     if (Text.size() != IdLength) {
@@ -110,9 +106,19 @@ bool IsLeftTemporary(std::string_view Name) {
            (!JournalId(target.substr(1)).empty() || !StagedId(target.substr(1)).empty());
 }
 
+// A name of the folder itself: not empty, not "." or "..", no "/", line break or NUL, and no
+// longer than a file system takes.
+bool IsBareFileName(std::string_view Name) {
+    constexpr std::size_t LongestFileName = 255; // NAME_MAX of the usual file systems
+    return !Name.empty() && Name.size() <= LongestFileName && Name != "." && Name != ".." &&
+           Name.find_first_of(std::string_view("/\r\n\0", 4)) == std::string_view::npos;
+}
+
 void CheckName(const std::string& Name) {
     if (!IsFileSetChangeName(Name)) {
-        throw EInputOutputError("Cannot change the file \"" + Name + "\": not a file name");
+        throw EInputOutputError("Cannot change the file \"" + Name +
+                                "\": it is no file name, or the name of a change's record, of "
+                                "its new content or of a copy kept aside");
     }
 }
 
@@ -121,24 +127,62 @@ bool Exists(const fs::path& File) {
     return ::lstat(File.c_str(), &info) == 0;
 }
 
-// One step of a journal, done again harmlessly: a staged file that is there goes over its
-// target; a file to remove goes when it is there. False when the system refused.
-bool ApplyStep(const fs::path& Folder, bool Write, const std::string& Staged,
-               const std::string& Target) {
-    if (Write) {
-        if (!Exists(Folder / Staged)) {
-            return true; // renamed already
-        }
-        return ::rename((Folder / Staged).c_str(), (Folder / Target).c_str()) == 0;
-    }
-    return ::unlink((Folder / Target).c_str()) == 0 || errno == ENOENT;
-}
-
 struct TJournalStep {
     bool Write = false;
     std::string Staged;
     std::string Target;
 };
+
+// One step of a journal, done again harmlessly: a staged file that is there goes over its
+// target; a file to remove goes when it is there. 0 when done, else the system's error number.
+int ApplyJournalStep(const fs::path& Folder, const TJournalStep& Step) {
+    if (Step.Write) {
+        if (!Exists(Folder / Step.Staged)) {
+            return 0; // renamed already
+        }
+        return ::rename((Folder / Step.Staged).c_str(), (Folder / Step.Target).c_str()) == 0
+                   ? 0
+                   : errno;
+    }
+    return ::unlink((Folder / Step.Target).c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+// A step the system refused: its place in the journal and the system's error number.
+struct TRefusedStep {
+    std::size_t Step = 0;
+    int Error = 0;
+};
+
+// Does every step of a journal in order; a step the system refuses is tried once more, after a
+// pause. The targets of the steps done go to Done; the steps refused both times are returned.
+std::vector<TRefusedStep> ApplyJournalSteps(const fs::path& Folder,
+                                            const std::vector<TJournalStep>& Steps,
+                                            std::vector<std::string>& Done) {
+    std::vector<TRefusedStep> refused;
+    const auto apply = [&](std::size_t Index) {
+        SimulatedKillPoint(FileSetChangeStep::ApplyStep);
+        if (const int error = ApplyJournalStep(Folder, Steps[Index]); error != 0) {
+            refused.push_back({Index, error});
+        } else {
+            Done.push_back(Steps[Index].Target);
+        }
+    };
+    for (std::size_t index = 0; index < Steps.size(); ++index) {
+        apply(index);
+    }
+    if (!refused.empty()) {
+        if (gRefusedStepWait) {
+            gRefusedStepWait();
+        } else {
+            std::this_thread::sleep_for(RefusedStepPause);
+        }
+        for (const TRefusedStep& step : std::exchange(refused, {})) {
+            apply(step.Step);
+        }
+    }
+    FlushFolder(Folder);
+    return refused;
+}
 
 // The steps of a journal's text (of the change Id); the fault when it is not a whole journal of
 // that change's own files.
@@ -160,8 +204,7 @@ std::optional<TJournalFault> ParseJournal(std::string_view Text, const std::stri
         if (lines[i] == "W" && i + 3 < lines.size()) {
             const std::string_view staged = lines[i + 1];
             const std::string_view target = lines[i + 2];
-            if (!IsFileSetChangeName(staged) || !IsFileSetChangeName(target) ||
-                StagedId(staged) != Id) {
+            if (!IsBareFileName(staged) || StagedId(staged) != Id || !IsFileSetChangeName(target)) {
                 return TJournalFault::ForeignName;
             }
             Steps.push_back({true, std::string(staged), std::string(target)});
@@ -251,12 +294,47 @@ std::set<std::string> IdsInUse(const fs::path& Folder) {
     return ids;
 }
 
+// Moves the journal Name of Folder aside: nothing it names is touched any more, and the staged
+// files of its change that are there stay beside it.
+TSetAsideJournal SetJournalAside(const fs::path& Folder, const std::string& Name,
+                                 TSetAsideJournal Journal) {
+    SimulatedKillPoint(FileSetChangeStep::SetJournalAside);
+    const std::string id = JournalId(Name);
+    Journal.Journal = (Folder / Name).string();
+    Journal.KeptAs = KeepFileAside(Journal.Journal, &Journal.MoveError);
+    std::error_code ec;
+    for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string staged = it->path().filename().string();
+        if (StagedId(staged) == id) {
+            Journal.StagedFiles.push_back(std::move(staged));
+        }
+    }
+    std::sort(Journal.StagedFiles.begin(), Journal.StagedFiles.end());
+    FlushFolder(Folder);
+    return Journal;
+}
+
+// The journal Name of a change whose steps Refused could not be done, moved aside; the files of
+// its other steps are Done.
+TSetAsideJournal SetRefusedJournalAside(const fs::path& Folder, const std::string& Name,
+                                        const std::vector<TJournalStep>& Steps,
+                                        const std::vector<TRefusedStep>& Refused,
+                                        std::vector<std::string> Done) {
+    TSetAsideJournal journal;
+    journal.Fault = TJournalFault::StepRefused;
+    journal.Error = Refused.front().Error;
+    journal.ChangedFiles = std::move(Done);
+    for (const TRefusedStep& step : Refused) {
+        journal.RefusedFiles.push_back(Steps[step.Step].Target);
+    }
+    return SetJournalAside(Folder, Name, std::move(journal));
+}
+
 } // namespace
 
 bool IsFileSetChangeName(std::string_view Name) {
-    constexpr std::size_t LongestFileName = 255; // NAME_MAX of the usual file systems
-    return !Name.empty() && Name.size() <= LongestFileName && Name != "." && Name != ".." &&
-           Name.find_first_of(std::string_view("/\r\n\0", 4)) == std::string_view::npos;
+    return IsBareFileName(Name) && JournalId(Name).empty() && StagedId(Name).empty() &&
+           KeptAsideOriginal(Name).empty();
 }
 
 TFileSetChange::TFileSetChange(fs::path Folder) : Folder_(std::move(Folder)) {}
@@ -285,19 +363,16 @@ void TFileSetChange::Commit() {
         id = NewId();
     } while (idsInUse.count(id) != 0 || Exists(Folder_ / JournalName(id)));
 
-    // Staged files, removed again when the change fails before its journal is there.
-    std::vector<fs::path> staged;
-    const auto removeStaged = [&staged] {
-        for (const fs::path& file : staged) {
-            ::unlink(file.c_str());
-        }
-    };
+    // The journal's steps; their staged files are removed again when the change fails before
+    // its journal is there.
+    std::vector<TJournalStep> steps;
     std::string journal = std::string(JournalHeader) + "\n";
     try {
         for (std::size_t index = 0; index < Steps_.size(); ++index) {
             const TStep& step = Steps_[index];
             if (!step.Write) {
                 journal += "R\n" + step.Name + "\n";
+                steps.push_back({false, {}, step.Name});
                 continue;
             }
             const fs::path target = Folder_ / step.Name;
@@ -311,41 +386,52 @@ void TFileSetChange::Commit() {
                 throw EInputOutputError("Cannot save \"" + target.string() +
                                         "\": the file is read-only");
             }
-            KillPoint(FileSetChangeStep::StageFile);
+            SimulatedKillPoint(FileSetChangeStep::StageFile);
             const std::string stagedName = StagedName(step.Name, index + 1, id);
-            staged.push_back(Folder_ / stagedName);
-            SafeReplaceFile(staged.back(), std::string_view(step.Content));
+            steps.push_back({true, stagedName, step.Name});
+            SafeReplaceFile(Folder_ / stagedName, std::string_view(step.Content));
             if (exists) {
-                ::chmod(staged.back().c_str(), existing.st_mode & 07777);
+                ::chmod((Folder_ / stagedName).c_str(), existing.st_mode & 07777);
             }
             journal += "W\n" + stagedName + "\n" + step.Name + "\n";
         }
         journal += "end\n";
-        KillPoint(FileSetChangeStep::WriteJournal);
+        SimulatedKillPoint(FileSetChangeStep::WriteJournal);
         SafeReplaceFile(Folder_ / JournalName(id), std::string_view(journal));
     } catch (const TSimulatedKill&) {
         throw; // a kill leaves what it leaves
     } catch (...) {
-        removeStaged();
+        for (const TJournalStep& step : steps) {
+            if (step.Write) {
+                ::unlink((Folder_ / step.Staged).c_str());
+            }
+        }
         throw;
     }
 
-    // The change is made: what follows only completes it, now or at the next start.
-    bool complete = true;
-    std::size_t stagedIndex = 0;
-    for (const TStep& step : Steps_) {
-        KillPoint(FileSetChangeStep::ApplyStep);
-        const std::string stagedName =
-            step.Write ? staged[stagedIndex++].filename().string() : std::string();
-        complete = ApplyStep(Folder_, step.Write, stagedName, step.Name) && complete;
+    // The change is made: what follows only completes it, now or, after a kill, at the next
+    // start.
+    std::vector<std::string> done;
+    const std::vector<TRefusedStep> refused = ApplyJournalSteps(Folder_, steps, done);
+    if (!refused.empty()) {
+        const TSetAsideJournal aside =
+            SetRefusedJournalAside(Folder_, JournalName(id), steps, refused, done);
+        std::string message = "The files of \"" + Folder_.string() +
+                              "\" could not all be changed: \"" + aside.RefusedFiles.front() +
+                              "\" could not be changed, also when tried again (" +
+                              SystemErrorText(aside.Error) + "). The other files are changed. ";
+        if (aside.KeptAs.empty()) {
+            message += "The record of the change could not be moved aside (" +
+                       SystemErrorText(aside.MoveError) + ").";
+        } else {
+            message += "The record of the change is kept as \"" + aside.KeptAs + "\"" +
+                       (aside.StagedFiles.empty()
+                            ? std::string(".")
+                            : ", with the new contents it could not put in place beside it.");
+        }
+        throw EInputOutputError(message);
     }
-    FlushFolder(Folder_);
-    if (!complete) {
-        throw EInputOutputError("The files of \"" + Folder_.string() +
-                                "\" could not all be changed yet: the change is completed at the "
-                                "next start");
-    }
-    KillPoint(FileSetChangeStep::RemoveJournal);
+    SimulatedKillPoint(FileSetChangeStep::RemoveJournal);
     ::unlink((Folder_ / JournalName(id)).c_str());
     FlushFolder(Folder_);
 }
@@ -371,7 +457,6 @@ TFileSetRecovery RecoverFileSetChanges(const fs::path& Folder) {
         }
     }
     std::sort(journals.begin(), journals.end());
-    std::sort(stagedFiles.begin(), stagedFiles.end());
     for (const std::string& name : journals) {
         const std::string id = JournalId(name);
         std::vector<TJournalStep> steps;
@@ -388,30 +473,21 @@ TFileSetRecovery RecoverFileSetChanges(const fs::path& Folder) {
         if (!usable) {
             // Nothing it names is touched: it goes aside, its staged files stay beside it.
             liveIds.insert(id);
-            bad.Journal = (Folder / name).string();
-            bad.KeptAs = KeepFileAside(bad.Journal, &bad.MoveError);
-            for (const auto& [staged, stagedId] : stagedFiles) {
-                if (stagedId == id) {
-                    bad.StagedFiles.push_back(staged);
-                }
-            }
-            recovery.SetAside.push_back(std::move(bad));
+            recovery.SetAside.push_back(SetJournalAside(Folder, name, std::move(bad)));
             continue;
         }
-        bool complete = true;
-        for (const TJournalStep& step : steps) {
-            const bool done = ApplyStep(Folder, step.Write, step.Staged, step.Target);
-            complete = done && complete;
-            if (done) {
-                recovery.Changed.push_back(step.Target);
-            }
-        }
-        FlushFolder(Folder);
-        if (complete) {
-            ::unlink((Folder / name).c_str());
-        } else {
+        std::vector<std::string> done;
+        const std::vector<TRefusedStep> refused = ApplyJournalSteps(Folder, steps, done);
+        recovery.Changed.insert(recovery.Changed.end(), done.begin(), done.end());
+        if (!refused.empty()) {
+            // Never tried again at a later start, over what the user has done by then.
             liveIds.insert(id);
+            recovery.SetAside.push_back(
+                SetRefusedJournalAside(Folder, name, steps, refused, std::move(done)));
+            continue;
         }
+        SimulatedKillPoint(FileSetChangeStep::RemoveJournal);
+        ::unlink((Folder / name).c_str());
     }
     // Staged files of changes killed before their journal: the change never happened.
     for (const auto& [name, id] : stagedFiles) {
@@ -423,14 +499,12 @@ TFileSetRecovery RecoverFileSetChanges(const fs::path& Folder) {
     return recovery;
 }
 
-ScopedFileSetChangeKill::ScopedFileSetChangeKill(FileSetChangeStep Step, int Occurrence) {
-    gKillCountdown = Occurrence;
-    gKillStep = static_cast<int>(Step);
+ScopedFileSetChangeRetryWait::ScopedFileSetChangeRetryWait(std::function<void()> Wait) {
+    gRefusedStepWait = std::move(Wait);
 }
 
-ScopedFileSetChangeKill::~ScopedFileSetChangeKill() {
-    gKillStep = -1;
-    gKillCountdown = 0;
+ScopedFileSetChangeRetryWait::~ScopedFileSetChangeRetryWait() {
+    gRefusedStepWait = nullptr;
 }
 
 } // namespace qmk::platform

@@ -14,9 +14,15 @@
 // Names are bare file names of the folder (IsFileSetChangeName), and a staged file's name is
 // made from the step's place in the change, so no two steps of a change share one whatever the
 // length of their names. Failures before the journal is written raise
-// qmk::platform::EInputOutputError and leave the folder as it was. A step after the journal that
-// the system refuses is tried again by the next recovery; Commit then raises EInputOutputError
-// saying so.
+// qmk::platform::EInputOutputError and leave the folder as it was.
+//
+// A step after the journal that the system refuses is tried once more after a pause (a file held
+// for a moment); refused again, the change cannot be completed. Its journal is then moved aside
+// like an unusable one (below), at once, by the Commit or the recovery that met the refusal: a
+// journal is completed only before the user could do anything since it was written, never later
+// over what the user did in between (a journal that removes a file would remove the file the user
+// made since under that name). What its other steps changed stays; Commit raises
+// EInputOutputError saying so, the recovery reports it for a message.
 //
 // Recovery trusts no journal: it reads at most MaxJournalBytes of one, takes only bare names of
 // the folder and, in a write step, only a staged file of that journal's own change (a regular
@@ -27,17 +33,21 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/qmkInputOutputError.h"
+#include "platform/qmkSimulatedKill.h"
 
 namespace qmk::platform {
 
-// The one rule for the names a change may touch, for the writer and for the recovery alike: a
-// bare name of the folder, not empty, not "." or "..", without "/", line breaks or NUL, and of
-// at most 255 bytes (longer names no file system takes).
+// The one rule for the names a change may write or remove, for the writer and for the recovery
+// alike: a bare name of the folder, not empty, not "." or "..", without "/", line breaks or NUL,
+// and of at most 255 bytes (longer names no file system takes); and none of the names the
+// changes keep for themselves and for the user: a journal, a staged file (of any change) or a
+// copy kept aside ("<file>.unreadable", qmkKeepAside.h).
 bool IsFileSetChangeName(std::string_view Name);
 
 // A journal is never larger than this; anything larger is no journal.
@@ -72,8 +82,10 @@ enum class TJournalFault {
     NotAFile,    // a folder, a link or other no regular file stands in its place
     TooLarge,    // it is larger than MaxJournalBytes
     NotAJournal, // it is not a whole journal: cut short, other bytes, steps it does not know
-    ForeignName, // it names a file outside the folder, or in a write step a file that is not a
-                 // staged file of its own change
+    ForeignName, // it names a file outside the folder or one no change may touch
+                 // (IsFileSetChangeName), or in a write step a file that is not a staged file of
+                 // its own change
+    StepRefused, // the system refused a step of it, also when tried again (RefusedFiles)
 };
 
 // A journal that the recovery did not use and moved aside.
@@ -81,9 +93,12 @@ struct TSetAsideJournal {
     std::string Journal; // its full name as it was found
     std::string KeptAs;  // its full name now; empty when it could not be moved
     TJournalFault Fault = TJournalFault::NotAJournal;
-    int Error = 0;                        // the system's error number when it could not be read
-    int MoveError = 0;                    // the system's error number when it could not be moved
-    std::vector<std::string> StagedFiles; // the bare names of its change's staged files
+    int Error = 0;     // the system's error number when it could not be read, or when it
+                       // refused the first of RefusedFiles
+    int MoveError = 0; // the system's error number when it could not be moved
+    std::vector<std::string> StagedFiles;  // the bare names of its change's staged files
+    std::vector<std::string> RefusedFiles; // the bare names of the files it could not change
+    std::vector<std::string> ChangedFiles; // the bare names of the files it did change
 };
 
 struct TFileSetRecovery {
@@ -92,29 +107,19 @@ struct TFileSetRecovery {
 };
 
 // Completes or undoes, in Folder, every change that a Commit left unfinished (above). Never
-// raises; a step the system still refuses stays for the next call. A staged file stays as long
-// as its journal is there, as it is or moved aside.
+// raises. A journal that cannot be completed is moved aside; a staged file stays as long as its
+// journal is there, as it is or moved aside. The kill points of a Commit and of a recovery are
+// those of qmkSimulatedKill.h.
 TFileSetRecovery RecoverFileSetChanges(const std::filesystem::path& Folder);
 
-// For tests: the points of a Commit at which a kill may stop it.
-enum class FileSetChangeStep {
-    StageFile,     // before each staged file is written
-    WriteJournal,  // before the journal is written
-    ApplyStep,     // before each rename or removal the journal lists
-    RemoveJournal, // before the journal goes
-};
-
-// Thrown at the armed point in place of a kill: Commit leaves everything as a kill would.
-struct TSimulatedKill {};
-
-// While the object lives, the Occurrence-th time a Commit reaches Step (1 for the first) it
-// throws TSimulatedKill.
-class ScopedFileSetChangeKill {
+// For tests: while the object lives, Wait runs in place of the pause before a refused step is
+// tried again (it may take the obstacle away, or leave it).
+class ScopedFileSetChangeRetryWait {
 public:
-    ScopedFileSetChangeKill(FileSetChangeStep Step, int Occurrence = 1);
-    ~ScopedFileSetChangeKill();
-    ScopedFileSetChangeKill(const ScopedFileSetChangeKill&) = delete;
-    ScopedFileSetChangeKill& operator=(const ScopedFileSetChangeKill&) = delete;
+    explicit ScopedFileSetChangeRetryWait(std::function<void()> Wait);
+    ~ScopedFileSetChangeRetryWait();
+    ScopedFileSetChangeRetryWait(const ScopedFileSetChangeRetryWait&) = delete;
+    ScopedFileSetChangeRetryWait& operator=(const ScopedFileSetChangeRetryWait&) = delete;
 };
 
 } // namespace qmk::platform

@@ -1,7 +1,6 @@
 #include "platform/qmkKeepAside.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <optional>
 
 #include <fcntl.h>
@@ -51,23 +50,6 @@ bool KeptCopyHolds(const std::string& Kept, const std::string& Content) {
     return kept && *kept == Content;
 }
 
-// Writes Content to the new file Target (which must not exist) and flushes it. 0 when done,
-// else the system's error (nothing is left behind then; EEXIST when the name is taken).
-int WriteNewKeptCopy(const std::string& Target, const std::string& Content) {
-    const int fd = ::open(Target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return errno;
-    }
-    int error = WriteWholeAndFlush(fd, Content);
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(Target.c_str());
-    }
-    return error;
-}
-
 } // namespace
 
 std::string KeptAsideName(const std::string& File, int N) {
@@ -100,27 +82,13 @@ std::string KeepFileAside(const std::string& File, int* Error) {
     int error = 0;
     for (int n = 1; n <= KeepAsideTries; ++n) {
         const std::string target = KeptAsideName(File, n);
-        if (::renameat2(AT_FDCWD, File.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        error = RenameWithoutReplacing(File, target);
+        if (error == 0) {
             return target;
         }
-        error = errno;
-        if (error == EEXIST) {
-            continue;
-        }
-        if (error != EINVAL && error != ENOSYS) {
+        if (error != EEXIST) {
             break;
         }
-        // A file system without the no-replace rename: a name that is free now.
-        struct stat info {};
-        if (::lstat(target.c_str(), &info) == 0) {
-            error = EEXIST;
-            continue;
-        }
-        if (std::rename(File.c_str(), target.c_str()) == 0) {
-            return target;
-        }
-        error = errno;
-        break;
     }
     if (Error != nullptr) {
         *Error = error;
@@ -139,7 +107,8 @@ std::string KeepFileCopyAside(const std::string& File) {
         if (KeptCopyHolds(target, *content)) {
             return target; // kept before, as it is now
         }
-        const int error = WriteNewKeptCopy(target, *content);
+        // Written whole under a temporary name first: a kill never leaves a copy cut short.
+        const int error = CreateWholeFile(target, *content);
         if (error == 0) {
             return target;
         }

@@ -27,8 +27,9 @@ std::string KeepFileAside(const std::string& File, int* Error = nullptr);
 
 // Keeps a copy of the bytes of File under its first kept name that is free or already holds
 // exactly these bytes: a file that is kept again, unchanged, is not copied again. The copy is
-// flushed to disk and File itself stays. The name of the copy, or empty when none could be made
-// (then nothing is left behind).
+// written whole and flushed under a temporary name before it takes its kept name
+// (CreateWholeFile), so a kill leaves no empty or partial copy; File itself stays. The name of
+// the copy, or empty when none could be made (then nothing is left behind).
 std::string KeepFileCopyAside(const std::string& File);
 
 } // namespace qmk::platform

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -17,6 +18,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/qmkSimulatedKill.h"
 
 namespace qmk::platform {
 
@@ -133,10 +136,11 @@ private:
 // (renamed over the target).
 class TemporaryFile {
 public:
-    TemporaryFile(const std::filesystem::path& folder, const std::string& targetName,
-                  const std::filesystem::path& target) {
+    // Error() tells whether it could be made, and why not.
+    TemporaryFile(const std::filesystem::path& folder, const std::string& targetName) {
         if (const int injected = InjectedError(SafeFileStep::CreateTemporary); injected != 0) {
-            Fail("Cannot create a temporary file to save", target, injected);
+            error_ = injected;
+            return;
         }
         std::random_device random;
         const std::string base = TemporaryPrefix(targetName);
@@ -150,7 +154,9 @@ public:
             descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (descriptor_ < 0) {
                 if (errno != EEXIST) {
-                    Fail("Cannot create a temporary file to save", target, errno);
+                    error_ = errno;
+                    path_.clear();
+                    return;
                 }
                 continue;
             }
@@ -167,7 +173,8 @@ public:
             ::close(descriptor_);
             descriptor_ = -1;
         }
-        Fail("Cannot create a temporary file to save", target, EEXIST);
+        error_ = EEXIST;
+        path_.clear();
     }
 
     ~TemporaryFile() {
@@ -182,14 +189,27 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+    int Error() const { return error_; }
     int Descriptor() const { return descriptor_; }
     const std::filesystem::path& Path() const { return path_; }
 
+    // It has its target's name now, or a simulated kill leaves it where it is.
     void Commit() { committed_ = true; }
+
+    // A simulated kill at Step leaves the temporary as it is.
+    void KillPoint(FileSetChangeStep Step) {
+        try {
+            SimulatedKillPoint(Step);
+        } catch (const TSimulatedKill&) {
+            committed_ = true;
+            throw;
+        }
+    }
 
 private:
     std::filesystem::path path_;
     int descriptor_ = -1;
+    int error_ = 0;
     bool committed_ = false;
 };
 
@@ -306,7 +326,10 @@ void SafeReplaceFile(const std::filesystem::path& file, const SafeFileWriter& wr
     }
 
     RemoveStaleTemporaries(folder, target.filename().string());
-    TemporaryFile temporary(folder, target.filename().string(), file);
+    TemporaryFile temporary(folder, target.filename().string());
+    if (temporary.Error() != 0) {
+        Fail("Cannot create a temporary file to save", file, temporary.Error());
+    }
     if (exists) {
         // Keep the owner and group where the process may set them (the superuser may, others
         // at most the group), then the permission bits, which a change of owner may clear.
@@ -354,6 +377,50 @@ void SafeReplaceFile(const std::filesystem::path& file, std::string_view content
     SafeReplaceFile(file, [content](std::ostream& stream) {
         stream.write(content.data(), static_cast<std::streamsize>(content.size()));
     });
+}
+
+int CreateWholeFile(const std::filesystem::path& file, std::string_view content) {
+    struct stat existing {};
+    if (::lstat(file.c_str(), &existing) == 0) {
+        return EEXIST;
+    }
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const std::string name = file.filename().string();
+    RemoveStaleTemporaries(folder, name);
+    TemporaryFile temporary(folder, name);
+    if (temporary.Error() != 0) {
+        return temporary.Error();
+    }
+    temporary.KillPoint(FileSetChangeStep::WriteCopy);
+    if (const int error = WriteWholeAndFlush(temporary.Descriptor(), content); error != 0) {
+        return error;
+    }
+    temporary.KillPoint(FileSetChangeStep::NameCopy);
+    if (const int error = RenameWithoutReplacing(temporary.Path(), file); error != 0) {
+        return error;
+    }
+    temporary.Commit();
+    FlushFolder(folder);
+    return 0;
+}
+
+int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS) {
+        return error;
+    }
+    // A file system without the no-replace rename: a name that is free now.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        return EEXIST;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 int WriteWholeAndFlush(int descriptor, std::string_view bytes) {

@@ -46,6 +46,18 @@ void SafeReplaceFile(const std::filesystem::path& file, const SafeFileWriter& wr
 // there)", "Read-only file system (the file system is read-only)".
 std::string SystemErrorText(int error);
 
+// Makes the new file `file` with exactly the bytes of `content`, never over an existing one: the
+// bytes go to a temporary beside it (named as a save's), are flushed to disk, and the temporary
+// then takes the name `file` in one step. So a kill leaves either no file of that name or the
+// whole one, never an empty or partial file; a temporary it leaves is removed by the next save
+// or creation of `file`. 0 when done, else the system's error number (EEXIST when the name is
+// taken); nothing is left behind then.
+int CreateWholeFile(const std::filesystem::path& file, std::string_view content);
+
+// Renames `from` to `to` (the entries themselves, never what a link points to) unless `to`
+// exists. 0 when done, else the system's error number (EEXIST when `to` is taken).
+int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Writes every byte of `bytes` to the open file `descriptor` and flushes it to disk. 0 when
 // done, else the system's error number (ENOSPC where the system takes no more bytes). A file
 // system that cannot flush such a file (EINVAL) is no failure.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "model/qmkFittingDatabase.h"
 #include "model/qmkFluidDatabase.h"
 #include "model/qmkPipeDatabase.h"
+#include "platform/qmkFileSetChange.h"
 #include "platform/qmkLocale.h"
 #include "platform/qmkScriptedDialogs.h"
 #include "support/qmkTestSupport.h"
@@ -299,13 +301,24 @@ TEST_F(DamagedUserFiles, AFileThatCannotBeRewrittenIsCopiedOnceForEachContent) {
             EXPECT_EQ(ReadFileText(user), test.Content);
         }
         EXPECT_EQ(ReadFileText(user.string() + ".unreadable"), test.Content);
-        // Another content is kept too, beside the first.
-        fs::permissions(user, fs::perms::owner_read | fs::perms::owner_write);
-        WriteFileText(user, test.Content + "bad\r\n");
-        fs::permissions(user, test.Permissions);
-        db.LoadFittingData();
-        EXPECT_EQ(ReadFileText(user.string() + ".2.unreadable"), test.Content + "bad\r\n");
-        EXPECT_EQ(KeptCopies("FittingTables").size(), 2u);
+        // Other contents are kept too, beside the first: other bytes of the same length, then
+        // a longer file.
+        std::string sameLength = test.Content;
+        sameLength[sameLength.find("My bend") + 6] = 't';
+        const std::string others[] = {sameLength, test.Content + "bad\r\n"};
+        for (std::size_t i = 0; i < std::size(others); ++i) {
+            fs::permissions(user, fs::perms::owner_read | fs::perms::owner_write);
+            WriteFileText(user, others[i]);
+            fs::permissions(user, test.Permissions);
+            db.LoadFittingData();
+            const std::string kept = user.string() + "." + std::to_string(i + 2) + ".unreadable";
+            EXPECT_EQ(ReadFileText(kept), others[i]);
+            const std::vector<std::string> messages = db.TakeDamagedFileMessages();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages.front().find("kept as:\r" + kept), std::string::npos)
+                << messages.front();
+        }
+        EXPECT_EQ(KeptCopies("FittingTables").size(), 3u);
         fs::permissions(user, fs::perms::owner_read | fs::perms::owner_write);
     }
 }
@@ -504,37 +517,141 @@ TEST_F(DamagedUserFiles, TheMessageSaysWhatWasDone) {
 }
 
 // A record of an unfinished change of pipe files that names a file outside the folder changes
-// nothing: it is kept aside and named in a message, with its staged file.
-TEST_F(DamagedUserFiles, AnUnusableChangeRecordOfThePipeFilesIsKeptAsideAndNamed) {
+// nothing, and one whose change the system refuses every time is not done again: each is kept
+// aside and named once in a message, with what it changed and its staged file.
+TEST_F(DamagedUserFiles,
+       AChangeRecordOfThePipeFilesThatCannotBeUsedOrCompletedIsKeptAsideAndNamed) {
     fs::copy(FixturesDir() / "pipes" / "PipeTables", dir_ / "PipeTables",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path outside = dir_ / "outside.txt";
-    WriteFileText(outside, "mine");
     const fs::path journal = File("PipeTables", ".qmk-change-0123abcd.journal");
+    const std::string header = "Quenmark file set change 1\n";
     const std::string staged = ".UserMaterialPVC_SDR 11.qmpi.1.staged-0123abcd";
-    WriteFileText(File("PipeTables", staged), "new");
-    WriteFileText(journal, "Quenmark file set change 1\nW\n" + staged +
-                               "\nUserMaterialPVC_SDR 11.qmpi\nR\n../outside.txt\nend\n");
-    const std::string material = ReadFileText(File("PipeTables", "UserMaterialPVC_SDR 11.qmpi"));
+    const std::string material = "UserMaterialPVC_SDR 11.qmpi";
+    const std::string sizes = "UserMaterialPVC_SDR 11.qmpiu";
+    const std::string kept = "\r\rIt is kept as:\r" + journal.string() +
+                             ".unreadable\r\rThe new file contents of that change stay beside "
+                             "it:\r" +
+                             staged;
+    struct Case {
+        const char* What;
+        std::string Steps;
+        std::string Message;
+        bool SizesRemoved;
+    };
+    const Case cases[] = {
+        {"a name outside the folder", "W\n" + staged + "\n" + material + "\nR\n../outside.txt\n",
+         "A record of an unfinished change of pipe files could not be used, so nothing it names "
+         "was changed:\r" +
+             journal.string() +
+             "\r\rIt names files outside its folder, or files that no change may touch (records "
+             "of changes, their new file contents, copies kept aside)." +
+             kept,
+         false},
+        {"a step refused every time", "R\n" + sizes + "\nW\n" + staged + "\nBlocked.qmpi\n",
+         "A change of pipe files could not be completed, so its record is no longer used:\r" +
+             journal.string() +
+             "\r\rThese files could not be changed, also when tried again:\rBlocked.qmpi\rIs a "
+             "directory.\r\rThese files of the change were changed:\r" +
+             sizes + kept,
+         true},
+    };
+    const std::string materialBytes = ReadFileText(File("PipeTables", material));
+    const std::string sizesBytes = ReadFileText(File("PipeTables", sizes));
+    int waits = 0;
+    const qmk::platform::ScopedFileSetChangeRetryWait wait([&waits] { ++waits; });
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.What);
+        WriteFileText(outside, "mine");
+        WriteFileText(File("PipeTables", sizes), sizesBytes);
+        fs::remove(journal.string() + ".unreadable");
+        fs::create_directories(File("PipeTables", "Blocked.qmpi") / "inside");
+        WriteFileText(File("PipeTables", staged), "new");
+        WriteFileText(journal, header + test.Steps + "end\n");
 
+        TPipeDatabase db;
+        db.LoadAllMaterials();
+        const std::vector<std::string> messages = db.TakeDamagedFileMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages.front(), test.Message);
+        EXPECT_EQ(ReadFileText(outside), "mine");
+        EXPECT_EQ(ReadFileText(File("PipeTables", material)), materialBytes);
+        EXPECT_EQ(fs::exists(File("PipeTables", sizes)), !test.SizesRemoved);
+        EXPECT_EQ(ReadFileText(File("PipeTables", staged)), "new");
+        EXPECT_FALSE(fs::exists(journal));
+        // Named once; the user's sizes made since stay.
+        WriteFileText(File("PipeTables", sizes), sizesBytes);
+        db.LoadAllMaterials();
+        EXPECT_TRUE(db.TakeDamagedFileMessages().empty());
+        EXPECT_EQ(ReadFileText(File("PipeTables", sizes)), sizesBytes);
+        EXPECT_EQ(ReadFileText(File("PipeTables", staged)), "new");
+    }
+    EXPECT_EQ(waits, 1);
+}
+
+// A kill at any point of a start's putting right of the pipe tables folder (a change that cannot
+// be completed, a damaged user sizes file) leaves what the next start puts right as a start
+// without the kill would have: the record kept aside once, a whole copy of the damaged file under
+// its first kept name, and no temporary. Only the message about the record is lost to a kill
+// after the record was moved aside.
+TEST_F(DamagedUserFiles, AKillAtAnyPointOfTheStartsRepairLeavesWhatTheNextStartPutsRight) {
+    using qmk::platform::FileSetChangeStep;
+    const fs::path folder = dir_ / "PipeTables";
+    const auto prepare = [&] {
+        fs::remove_all(folder);
+        fs::copy(FixturesDir() / "pipes" / "PipeTables", folder, fs::copy_options::recursive);
+        WriteFileText(folder / "UserMaterialPVC_SDR 11.qmpiu",
+                      "1.05~|~UserMaterialPVC_SDR 11.qmpiu~|~\r\n"
+                      "PVC~|~SDR 11~|~0.000059055~|~25~|~25 mm~|~1\"~|~0.114\r\n");
+        WriteFileText(folder / "UserMaterialGone_X.qmpiu", "gone");
+        fs::create_directories(folder / "Blocked.qmpi" / "inside");
+        WriteFileText(folder / ".Blocked.qmpi.2.staged-0123abcd", "new");
+        WriteFileText(folder / ".qmk-change-0123abcd.journal",
+                      "Quenmark file set change 1\nR\nUserMaterialGone_X.qmpiu\nW\n"
+                      ".Blocked.qmpi.2.staged-0123abcd\nBlocked.qmpi\nend\n");
+    };
+    const auto contents = [&folder] {
+        std::map<std::string, std::string> listing;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            listing[entry.path().filename().string()] =
+                entry.is_directory() ? "<folder>" : ReadFileText(entry.path());
+        }
+        return listing;
+    };
+    const qmk::platform::ScopedFileSetChangeRetryWait wait([] {});
+    prepare();
     TPipeDatabase db;
     db.LoadAllMaterials();
     const std::vector<std::string> messages = db.TakeDamagedFileMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages.front(),
-              "A record of an unfinished change of pipe files could not be used, so nothing it "
-              "names was changed:\r" +
-                  journal.string() +
-                  "\r\rIt names files outside its folder or files of no change of its own.\r\r"
-                  "It is kept as:\r" +
-                  journal.string() +
-                  ".unreadable\r\rThe new file contents of that change stay beside it:\r" + staged);
-    EXPECT_EQ(ReadFileText(outside), "mine");
-    EXPECT_EQ(ReadFileText(File("PipeTables", "UserMaterialPVC_SDR 11.qmpi")), material);
-    EXPECT_EQ(ReadFileText(File("PipeTables", staged)), "new");
-    EXPECT_FALSE(fs::exists(journal));
-    db.LoadAllMaterials();
-    EXPECT_TRUE(db.TakeDamagedFileMessages().empty()); // named once
+    ASSERT_EQ(messages.size(), 2u) << ::testing::PrintToString(messages);
+    const auto putRight = contents();
+    ASSERT_EQ(putRight.count(".qmk-change-0123abcd.journal.unreadable"), 1u);
+    ASSERT_EQ(putRight.count("UserMaterialPVC_SDR 11.qmpiu.unreadable"), 1u);
+
+    struct Case {
+        FileSetChangeStep Step;
+        int Occurrence;
+        bool RecordNamed; // the record was not moved aside yet: the next start names it
+    };
+    const Case cases[] = {
+        {FileSetChangeStep::ApplyStep, 1, true},  {FileSetChangeStep::ApplyStep, 2, true},
+        {FileSetChangeStep::ApplyStep, 3, true},  {FileSetChangeStep::SetJournalAside, 1, true},
+        {FileSetChangeStep::WriteCopy, 1, false}, {FileSetChangeStep::NameCopy, 1, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "step " << static_cast<int>(test.Step) << " #" << test.Occurrence);
+        prepare();
+        {
+            const qmk::platform::ScopedFileSetChangeKill kill(test.Step, test.Occurrence);
+            EXPECT_THROW(db.LoadAllMaterials(), qmk::platform::TSimulatedKill);
+        }
+        db.TakeDamagedFileMessages();
+        db.LoadAllMaterials();
+        EXPECT_EQ(contents(), putRight);
+        EXPECT_EQ(db.TakeDamagedFileMessages(),
+                  test.RecordNamed ? messages : std::vector<std::string>{messages.back()});
+    }
 }
 
 } // namespace

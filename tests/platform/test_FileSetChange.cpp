@@ -135,8 +135,8 @@ TEST_F(FileSetChange, AFailureBeforeTheJournalChangesNothing) {
     EXPECT_THROW(CommitTheChange(folder_), qmk::platform::EInputOutputError);
     fs::permissions(folder_ / "a.txt", fs::perms::owner_all);
     EXPECT_EQ(Contents(folder_), Before);
-    // A name that is no bare file name of the folder is refused, by the rule the recovery reads
-    // journals with.
+    // A name that is no bare file name of the folder, or one the changes keep for themselves
+    // and for the user, is refused, by the rule the recovery reads journals with.
     const std::vector<std::string> names = {"",
                                             ".",
                                             "..",
@@ -146,7 +146,12 @@ TEST_F(FileSetChange, AFailureBeforeTheJournalChangesNothing) {
                                             "sub/a.txt",
                                             "line\nbreak",
                                             std::string("nul\0", 4),
-                                            std::string(256, 'n')};
+                                            std::string(256, 'n'),
+                                            ".qmk-change-0123abcd.journal",
+                                            ".qmk-change-0123abcd.journal.unreadable",
+                                            ".a.txt.1.staged-0123abcd",
+                                            "a.txt.unreadable",
+                                            "a.txt.2.unreadable"};
     for (const std::string& name : names) {
         SCOPED_TRACE(testing::PrintToString(name));
         EXPECT_FALSE(qmk::platform::IsFileSetChangeName(name));
@@ -154,7 +159,10 @@ TEST_F(FileSetChange, AFailureBeforeTheJournalChangesNothing) {
         EXPECT_THROW(change.Write(name, ""), qmk::platform::EInputOutputError);
         EXPECT_THROW(change.Remove(name), qmk::platform::EInputOutputError);
     }
-    EXPECT_TRUE(qmk::platform::IsFileSetChangeName("...a.txt"));
+    for (const char* name : {"...a.txt", ".qmk-change-0123abcd.journal.old", "a.unreadable.txt",
+                             ".a.txt.1.staged-0123abcd.old"}) {
+        EXPECT_TRUE(qmk::platform::IsFileSetChangeName(name)) << name;
+    }
 }
 
 // What a kill inside the safe-replace routine leaves of a staged file or a journal goes at the
@@ -207,54 +215,125 @@ TEST_F(FileSetChange, LongNamesAlikeInTheirFirstBytesKeepTheirOwnContent) {
     }
 }
 
-// A step that the system refuses keeps the journal and the staged files the step needs, so that
-// a later start completes the change once the obstacle is gone.
-TEST_F(FileSetChange, AStepTheSystemRefusesKeepsWhatTheNextStartNeeds) {
-    // A removal refused while the change is committed.
-    SetContents(folder_, Before);
-    fs::create_directory(folder_ / "obstacle");
-    WriteFileText(folder_ / "obstacle" / "inside.txt", "I");
-    {
-        TFileSetChange change(folder_);
-        change.Remove("obstacle");
-        change.Write("a.txt", "A2");
-        EXPECT_THROW(change.Commit(), qmk::platform::EInputOutputError);
+// The journals of the folder that were kept aside.
+std::vector<std::string> KeptJournals(const fs::path& Folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".qmk-change-") && name.ends_with(".journal.unreadable")) {
+            names.push_back(name);
+        }
     }
-    const auto journals = [this] {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            if (entry.path().filename().string().ends_with(".journal")) {
-                names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// A step the system refuses is tried once more; refused again, the change is kept aside at once
+// (by the Commit or the start that met the refusal) with the new content it could not put in
+// place, and never done later over what the user has made since. A refusal that has passed by
+// the second try completes the change.
+TEST_F(FileSetChange, AChangeRefusedTwiceIsKeptAsideAndNeverDoneOverWhatCameSince) {
+    struct Case {
+        const char* What;
+        bool AtTheStart;     // the refusal meets the next start's recovery, not the Commit
+        bool Passing;        // the obstacle is gone by the second try
+        std::string Refused; // the file whose step is refused: a folder stands in its place
+    };
+    const Case cases[] = {
+        {"a removal refused by the Commit", false, false, "b.txt"},
+        {"a rename refused at the start", true, false, "a.txt"},
+        {"a passing refusal at the Commit", false, true, "b.txt"},
+        {"a passing refusal at the start", true, true, "a.txt"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.What);
+        SetContents(folder_, Before);
+        const fs::path obstacle = folder_ / test.Refused;
+        const auto block = [&obstacle] {
+            fs::remove(obstacle);
+            fs::create_directory(obstacle);
+            WriteFileText(obstacle / "inside.txt", "I");
+        };
+        int waits = 0;
+        const qmk::platform::ScopedFileSetChangeRetryWait wait([&] {
+            ++waits;
+            if (test.Passing) {
+                fs::remove_all(obstacle);
+            }
+        });
+        TFileSetRecovery recovery;
+        if (test.AtTheStart) {
+            {
+                const ScopedFileSetChangeKill kill(FileSetChangeStep::ApplyStep);
+                EXPECT_THROW(CommitTheChange(folder_), TSimulatedKill);
+            }
+            block();
+            recovery = RecoverFileSetChanges(folder_);
+        } else {
+            block();
+            if (test.Passing) {
+                CommitTheChange(folder_);
+            } else {
+                try {
+                    CommitTheChange(folder_);
+                    ADD_FAILURE() << "the change was reported complete";
+                } catch (const qmk::platform::EInputOutputError& error) {
+                    const std::string message = error.what();
+                    ASSERT_EQ(KeptJournals(folder_).size(), 1u);
+                    EXPECT_NE(message.find("\"" + test.Refused +
+                                           "\" could not be changed, also "
+                                           "when tried again (Is a directory)"),
+                              std::string::npos)
+                        << message;
+                    EXPECT_NE(message.find("kept as \"" +
+                                           (folder_ / KeptJournals(folder_).front()).string() +
+                                           "\"."),
+                              std::string::npos)
+                        << message;
+                }
             }
         }
-        return names;
-    };
-    EXPECT_EQ(ReadFileText(folder_ / "a.txt"), "A2");
-    EXPECT_EQ(journals().size(), 1u);
-    EXPECT_TRUE(RecoverFileSetChanges(folder_).SetAside.empty());
-    EXPECT_EQ(journals().size(), 1u); // refused again: kept again
-    fs::remove_all(folder_ / "obstacle");
-    RecoverFileSetChanges(folder_);
-    EXPECT_TRUE(journals().empty());
-    EXPECT_EQ(Contents(folder_), (TFolder{{"a.txt", "A2"}, {"b.txt", "B1"}, {"c.txt", "C1"}}));
-
-    // A rename refused at the start: a folder stands where a.txt goes.
-    SetContents(folder_, Before);
-    {
-        const ScopedFileSetChangeKill kill(FileSetChangeStep::ApplyStep);
-        EXPECT_THROW(CommitTheChange(folder_), TSimulatedKill);
+        EXPECT_EQ(waits, 1);
+        if (test.Passing) {
+            EXPECT_TRUE(recovery.SetAside.empty());
+            EXPECT_EQ(Contents(folder_), After);
+            continue;
+        }
+        // Kept aside with the staged file of the step refused; the other steps are done.
+        const std::vector<std::string> kept = KeptJournals(folder_);
+        ASSERT_EQ(kept.size(), 1u);
+        const std::string id = kept.front().substr(12, 8);
+        TFolder expected = After;
+        expected[test.Refused] = "<folder>";
+        expected[kept.front()] = Contents(folder_)[kept.front()];
+        if (test.Refused == "a.txt") {
+            expected[".a.txt.1.staged-" + id] = "A2";
+        }
+        EXPECT_EQ(Contents(folder_), expected);
+        if (test.AtTheStart) {
+            ASSERT_EQ(recovery.SetAside.size(), 1u);
+            const qmk::platform::TSetAsideJournal& journal = recovery.SetAside.front();
+            EXPECT_EQ(journal.Fault, TJournalFault::StepRefused);
+            EXPECT_EQ(journal.Error, EISDIR);
+            EXPECT_EQ(journal.Journal,
+                      (folder_ / kept.front().substr(0, kept.front().size() - 11)).string());
+            EXPECT_EQ(journal.KeptAs, (folder_ / kept.front()).string());
+            EXPECT_EQ(journal.RefusedFiles, std::vector<std::string>{"a.txt"});
+            EXPECT_EQ(journal.ChangedFiles,
+                      (std::vector<std::string>{"d.txt", "b.txt", "missing.txt"}));
+            EXPECT_EQ(journal.StagedFiles, std::vector<std::string>{".a.txt.1.staged-" + id});
+        }
+        // The obstacle goes and the user makes the files the change names anew: the next start
+        // leaves them as the user made them.
+        fs::remove_all(obstacle);
+        for (const char* name : {"a.txt", "b.txt", "d.txt", "missing.txt"}) {
+            WriteFileText(folder_ / name, std::string("mine ") + name);
+        }
+        expected = Contents(folder_);
+        recovery = RecoverFileSetChanges(folder_);
+        EXPECT_TRUE(recovery.SetAside.empty());
+        EXPECT_TRUE(recovery.Changed.empty());
+        EXPECT_EQ(Contents(folder_), expected);
     }
-    fs::remove(folder_ / "a.txt");
-    fs::create_directory(folder_ / "a.txt");
-    WriteFileText(folder_ / "a.txt" / "inside.txt", "I");
-    const TFileSetRecovery first = RecoverFileSetChanges(folder_);
-    EXPECT_TRUE(first.SetAside.empty());
-    EXPECT_EQ(journals().size(), 1u);
-    EXPECT_FALSE(fs::exists(folder_ / "b.txt")); // the other steps are done
-    EXPECT_EQ(ReadFileText(folder_ / "d.txt"), "D2");
-    fs::remove_all(folder_ / "a.txt");
-    RecoverFileSetChanges(folder_);
-    EXPECT_EQ(Contents(folder_), After); // the staged a.txt was kept for this
 }
 
 const std::string HostileJournal = ".qmk-change-0123abcd.journal";
@@ -325,14 +404,24 @@ TEST_F(HostileJournals, NamesOutsideTheFolderOrOfNoStagedFileOfTheChangeChangeNo
         {"a staged name without the id", "W\nc.txt\na.txt\n"},
         {"a staged name of another change", "W\n.c.txt.1.staged-89abcdef\na.txt\n"},
         {"a bad name after a sound step", "R\nb.txt\nR\n/" + out + "/victim.txt\n"},
+        {"its own journal removed", "R\n" + HostileJournal + "\n"},
+        {"another journal removed", "R\n.qmk-change-fedcba98.journal\n"},
+        {"a journal kept aside removed", "R\n.qmk-change-89abcdef.journal.unreadable\n"},
+        {"a staged file of another change removed", "R\n.c.txt.1.staged-89abcdef\n"},
+        {"a staged file of another change written over",
+         "W\n" + HostileStaged + "\n.c.txt.1.staged-89abcdef\n"},
+        {"a copy kept aside removed", "R\nb.txt.unreadable\n"},
+        {"a copy kept aside written", "W\n" + HostileStaged + "\nb.txt.2.unreadable\n"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.What);
         SetContents(folder_, Before);
         WriteFileText(folder_ / HostileStaged, "A2");
-        // A staged file of another change, which stays beside that change's journal kept aside.
+        // A staged file of another change, which stays beside that change's journal kept aside,
+        // and a copy of b.txt kept aside.
         WriteFileText(folder_ / ".c.txt.1.staged-89abcdef", "C2");
         WriteFileText(folder_ / ".qmk-change-89abcdef.journal.unreadable", "");
+        WriteFileText(folder_ / "b.txt.unreadable", "B0");
         WriteFileText(folder_ / HostileJournal, JournalHeaderLine + test.Steps + "end\n");
         ExpectKeptAside(TJournalFault::ForeignName);
     }

@@ -362,6 +362,58 @@ TEST_F(PipeManagerEditing, ARenameKilledAtAnyStepIsAllOrNothingAtTheNextStart) {
     }
 }
 
+// A change record whose change the system refuses every time (a folder stands where it writes)
+// removes the files of "Ren new (X)". The start that meets it names it and sets it aside; the
+// user then renames "Ren mat (X)" to "Ren new (X)", and the next start keeps that material and
+// its size.
+TEST_F(PipeManagerEditing, AChangeThatCannotCompleteNeverRemovesWhatTheUserMadeSince) {
+    const std::string material = TFormPipeManager::UserMaterialFilename("Ren new", "X");
+    const std::string staged = ".Blocked.qmpi.3.staged-0123abcd";
+    fs::create_directories(PipeTables() / "Blocked.qmpi" / "inside");
+    qmk::test::WriteFileText(PipeTables() / staged, "new");
+    qmk::test::WriteFileText(PipeTables() / ".qmk-change-0123abcd.journal",
+                             "Quenmark file set change 1\nR\n" + material + "\nR\n" + material +
+                                 "u\nW\n" + staged + "\nBlocked.qmpi\nend\n");
+    const qmk::platform::ScopedFileSetChangeRetryWait wait([] {});
+    PipeDatabase().TakeDamagedFileMessages();
+    form->LoadAllMaterials(); // the start
+    const std::vector<std::string> messages = PipeDatabase().TakeDamagedFileMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().rfind("A change of pipe files could not be completed, so its "
+                                     "record is no longer used:\r" +
+                                         (PipeTables() / ".qmk-change-0123abcd.journal").string(),
+                                     0),
+              0u)
+        << messages.front();
+
+    Open(ScreenMaterialDatabase, [&](TFormPipeManager&) { AddMaterial("Ren mat", "X", "0.0015"); });
+    calculation->Pipe.Material = "Ren mat";
+    calculation->Pipe.ScheduleClass = "X";
+    Open(ScreenPipeDiameterData, [&](TFormPipeManager&) {
+        Choose("ComboBoxPipeMaterial", "Ren mat X (User)");
+        AddSize("25 mm", "27.1");
+    });
+    Open(ScreenMaterialDatabase, [&](TFormPipeManager&) {
+        Click("ButtonMaterialEdit");
+        Type("EditMaterialName", "Ren new");
+        Click("ButtonSaveMaterial");
+        EXPECT_EQ(Control<QComboBox>("ComboBoxMaterialDatabase")->currentText(),
+                  "Ren new X (User)");
+    });
+    ASSERT_TRUE(fs::exists(PipeTables() / material));
+
+    form->LoadAllMaterials(); // the next start
+    EXPECT_TRUE(PipeDatabase().TakeDamagedFileMessages().empty());
+    const int index = MaterialIndex("Ren new", "X");
+    ASSERT_GT(index, 0);
+    ASSERT_TRUE(PipeDatabase().LoadPipeDiameterSetFromText(
+        PipeDatabase().GetPipeNominalSizeSet().GetPipeMaterialFilenameString(index)));
+    ASSERT_EQ(PipeDatabase().GetPipeDiameterSet().PipeCount(), 1);
+    EXPECT_NEAR(PipeDatabase().GetPipeDiameterSet().GetPipeDiameterData(1).InnerDiameter_m, 0.0271,
+                1e-9);
+    EXPECT_EQ(qmk::test::ReadFileText(PipeTables() / staged), "new");
+}
+
 // The files as the program left them before a rename was one step: the new material written,
 // the old one removed, and the user sizes still under the old name. The next start gives the
 // sizes their material back and says so.

@@ -228,21 +228,36 @@ std::vector<std::string> KeptJournals(const fs::path& Folder) {
 }
 
 // A step the system refuses is tried once more; refused again, the change is kept aside at once
-// (by the Commit or the start that met the refusal) with the new content it could not put in
-// place, and never done later over what the user has made since. A refusal that has passed by
-// the second try completes the change.
+// (by the Commit or the start that met the refusal, also after a kill before the Commit could)
+// with the new content it could not put in place, and never done later over what the user has
+// made since. A refusal that has passed by the second try completes the change.
 TEST_F(FileSetChange, AChangeRefusedTwiceIsKeptAsideAndNeverDoneOverWhatCameSince) {
+    using TNames = std::vector<std::string>;
     struct Case {
         const char* What;
-        bool AtTheStart;     // the refusal meets the next start's recovery, not the Commit
-        bool Passing;        // the obstacle is gone by the second try
+        std::optional<FileSetChangeStep> Kill; // where a kill stops the Commit; the next start
+                                               // then meets the refusal
+        bool Passing;                          // the obstacle is gone by the second try
         std::string Refused; // the file whose step is refused: a folder stands in its place
+        TNames Changed;      // the files the change did change, when kept aside at the start
+        int Waits;
     };
     const Case cases[] = {
-        {"a removal refused by the Commit", false, false, "b.txt"},
-        {"a rename refused at the start", true, false, "a.txt"},
-        {"a passing refusal at the Commit", false, true, "b.txt"},
-        {"a passing refusal at the start", true, true, "a.txt"},
+        {"a removal refused by the Commit", {}, false, "b.txt", {}, 1},
+        {"a rename refused at the start",
+         FileSetChangeStep::ApplyStep,
+         false,
+         "a.txt",
+         {"d.txt", "b.txt", "missing.txt"},
+         1},
+        {"a kill before the Commit keeps it aside",
+         FileSetChangeStep::SetJournalAside,
+         false,
+         "b.txt",
+         {"a.txt", "d.txt", "missing.txt"},
+         2},
+        {"a passing refusal at the Commit", {}, true, "b.txt", {}, 1},
+        {"a passing refusal at the start", FileSetChangeStep::ApplyStep, true, "a.txt", {}, 1},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.What);
@@ -260,56 +275,56 @@ TEST_F(FileSetChange, AChangeRefusedTwiceIsKeptAsideAndNeverDoneOverWhatCameSinc
                 fs::remove_all(obstacle);
             }
         });
+        if (test.Kill != FileSetChangeStep::ApplyStep) {
+            block();
+        }
         TFileSetRecovery recovery;
-        if (test.AtTheStart) {
+        if (test.Kill) {
             {
-                const ScopedFileSetChangeKill kill(FileSetChangeStep::ApplyStep);
+                const ScopedFileSetChangeKill kill(*test.Kill);
                 EXPECT_THROW(CommitTheChange(folder_), TSimulatedKill);
             }
-            block();
+            if (test.Kill == FileSetChangeStep::ApplyStep) {
+                block();
+            }
             recovery = RecoverFileSetChanges(folder_);
+        } else if (test.Passing) {
+            CommitTheChange(folder_);
         } else {
-            block();
-            if (test.Passing) {
+            try {
                 CommitTheChange(folder_);
-            } else {
-                try {
-                    CommitTheChange(folder_);
-                    ADD_FAILURE() << "the change was reported complete";
-                } catch (const qmk::platform::EInputOutputError& error) {
-                    const std::string message = error.what();
-                    ASSERT_EQ(KeptJournals(folder_).size(), 1u);
-                    EXPECT_NE(message.find("\"" + test.Refused +
-                                           "\" could not be changed, also "
-                                           "when tried again (Is a directory)"),
-                              std::string::npos)
-                        << message;
-                    EXPECT_NE(message.find("kept as \"" +
-                                           (folder_ / KeptJournals(folder_).front()).string() +
-                                           "\"."),
-                              std::string::npos)
-                        << message;
-                }
+                ADD_FAILURE() << "the change was reported complete";
+            } catch (const qmk::platform::EInputOutputError& error) {
+                const std::string message = error.what();
+                ASSERT_EQ(KeptJournals(folder_).size(), 1u);
+                EXPECT_NE(message.find("\"" + test.Refused +
+                                       "\" could not be changed, also when tried again (Is a "
+                                       "directory). The other files are changed. The record of "
+                                       "the change is kept as \"" +
+                                       (folder_ / KeptJournals(folder_).front()).string() + "\"."),
+                          std::string::npos)
+                    << message;
             }
         }
-        EXPECT_EQ(waits, 1);
+        EXPECT_EQ(waits, test.Waits);
         if (test.Passing) {
             EXPECT_TRUE(recovery.SetAside.empty());
             EXPECT_EQ(Contents(folder_), After);
             continue;
         }
         // Kept aside with the staged file of the step refused; the other steps are done.
-        const std::vector<std::string> kept = KeptJournals(folder_);
+        const TNames kept = KeptJournals(folder_);
         ASSERT_EQ(kept.size(), 1u);
         const std::string id = kept.front().substr(12, 8);
+        const TNames staged = test.Refused == "a.txt" ? TNames{".a.txt.1.staged-" + id} : TNames{};
         TFolder expected = After;
         expected[test.Refused] = "<folder>";
         expected[kept.front()] = Contents(folder_)[kept.front()];
-        if (test.Refused == "a.txt") {
-            expected[".a.txt.1.staged-" + id] = "A2";
+        for (const std::string& name : staged) {
+            expected[name] = "A2";
         }
         EXPECT_EQ(Contents(folder_), expected);
-        if (test.AtTheStart) {
+        if (test.Kill) {
             ASSERT_EQ(recovery.SetAside.size(), 1u);
             const qmk::platform::TSetAsideJournal& journal = recovery.SetAside.front();
             EXPECT_EQ(journal.Fault, TJournalFault::StepRefused);
@@ -317,10 +332,9 @@ TEST_F(FileSetChange, AChangeRefusedTwiceIsKeptAsideAndNeverDoneOverWhatCameSinc
             EXPECT_EQ(journal.Journal,
                       (folder_ / kept.front().substr(0, kept.front().size() - 11)).string());
             EXPECT_EQ(journal.KeptAs, (folder_ / kept.front()).string());
-            EXPECT_EQ(journal.RefusedFiles, std::vector<std::string>{"a.txt"});
-            EXPECT_EQ(journal.ChangedFiles,
-                      (std::vector<std::string>{"d.txt", "b.txt", "missing.txt"}));
-            EXPECT_EQ(journal.StagedFiles, std::vector<std::string>{".a.txt.1.staged-" + id});
+            EXPECT_EQ(journal.RefusedFiles, TNames{test.Refused});
+            EXPECT_EQ(journal.ChangedFiles, test.Changed);
+            EXPECT_EQ(journal.StagedFiles, staged);
         }
         // The obstacle goes and the user makes the files the change names anew: the next start
         // leaves them as the user made them.

@@ -699,6 +699,14 @@ public:
     // loads it as the command line would, asking first about unsaved changes (after any dialog
     // that is open has closed).
     void OpenFileFromAnotherStart(const QString& File);
+    // Whether a file of a later start can be opened now: the window is initialised and not
+    // closing, and no dialog is open (the quit question among them).
+    bool CanOpenFileFromAnotherStartNow() const;
+    // True from the moment a close is agreed (the quit question answered Yes, or not asked) on:
+    // the window opens no more files from other starts.
+    bool IsClosing() const { return closing_; }
+    // The window and any dialog of it in front of the user.
+    void ComeToTheFront();
 
 private:
     // Renames an automatic save that could not be read to "<name>.unreadable" (a free name,
@@ -718,6 +726,8 @@ private:
     std::array<std::string, TEnumCalculationsCount> autoSaveKeptAs_{};
     // The damaged configuration file, the reason and where it was kept, for the message.
     std::string configKeptAsideNote_;
+    bool askingToQuit_ = false;
+    bool closing_ = false;
     std::array<bool, TEnumCalculationsCount> autoSaveBlocked_{};
 
     // ---- menu ----

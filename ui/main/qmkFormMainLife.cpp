@@ -408,6 +408,9 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // From here on a file of another start is refused: that start opens it itself once this
+    // program has ended.
+    closing_ = true;
     FormClose();
     event->accept();
 }
@@ -421,7 +424,15 @@ bool TFormMain::GetUserExitApplicationPermission() {
         return true;
     }
     bool quit = false;
-    MessageDlg(Translate("Quit Quenmark") + "?", mtConfirmation, {mbYes, mbNo}, mbNo,
-               [&quit](TModalResult result) { quit = result == mrYes; });
+    // While the question is open a file of another start waits for the answer.
+    askingToQuit_ = true;
+    try {
+        MessageDlg(Translate("Quit Quenmark") + "?", mtConfirmation, {mbYes, mbNo}, mbNo,
+                   [&quit](TModalResult result) { quit = result == mrYes; });
+    } catch (...) {
+        askingToQuit_ = false;
+        throw;
+    }
+    askingToQuit_ = false;
     return quit;
 }

@@ -203,15 +203,26 @@ void TFormMain::PopulateCalculationsAtStart() {
     FlashUpdatedUnitsFields();
 }
 
-void TFormMain::OpenFileFromAnotherStart(const QString& File) {
+void TFormMain::ComeToTheFront() {
     if (isMinimized()) {
         showNormal();
     }
     raise();
     activateWindow();
+}
+
+bool TFormMain::CanOpenFileFromAnotherStartNow() const {
+    return mainFormInitialised_ && !closing_ && !askingToQuit_ &&
+           QApplication::activeModalWidget() == nullptr;
+}
+
+void TFormMain::OpenFileFromAnotherStart(const QString& File) {
+    ComeToTheFront();
     // A dialog of this program is open: the file waits until it has closed.
-    if (QApplication::activeModalWidget() != nullptr || !mainFormInitialised_) {
-        QTimer::singleShot(250, this, [this, File] { OpenFileFromAnotherStart(File); });
+    if (!CanOpenFileFromAnotherStartNow()) {
+        if (!closing_) {
+            QTimer::singleShot(250, this, [this, File] { OpenFileFromAnotherStart(File); });
+        }
         return;
     }
     const std::string file = File.toStdString();

@@ -63,6 +63,22 @@ std::string StartFile(int argc, char** argv) {
 
 } // namespace
 
+std::unique_ptr<qmk::ui::TInstanceFileReceiver>
+qmk::ui::ReceiveFilesOfLaterStarts(TFormMain& Form, const std::filesystem::path& SocketFile) {
+    auto receiver = std::make_unique<TInstanceFileReceiver>(
+        SocketFile, [&Form](const QString& file) { Form.OpenFileFromAnotherStart(file); });
+    receiver->SetIntake(
+        [&Form] {
+            if (Form.IsClosing()) {
+                return TStartFileIntake::Closing;
+            }
+            return Form.CanOpenFileFromAnotherStartNow() ? TStartFileIntake::Open
+                                                         : TStartFileIntake::Wait;
+        },
+        [&Form] { Form.ComeToTheFront(); });
+    return receiver;
+}
+
 int qmk::ui::RunProgram(int& argc, char** argv, const TProgramStartOptions& Options) {
     // A second start with a file asks the running program to open it, with an application of
     // its own for the socket, gone before a message box's or the program's application.
@@ -118,11 +134,10 @@ int qmk::ui::RunProgram(int& argc, char** argv, const TProgramStartOptions& Opti
         // automatic saves and the command-line file); the other windows follow its first frame.
         TProgramWindows windows(QCoreApplication::arguments().mid(1),
                                 TSecondaryWindows::AfterFirstMainWindowFrame);
-        // Later starts with a file hand it over here.
-        const qmk::ui::TInstanceFileReceiver receiver(
-            qmk::ui::InstanceSocketFile(qmk::ui::DefaultInstanceLockFile()),
-            [&windows](const QString& file) { windows.FormMain().OpenFileFromAnotherStart(file); });
         TFormMain& form = windows.FormMain();
+        // Later starts with a file hand it over here.
+        const std::unique_ptr<TInstanceFileReceiver> receiver = ReceiveFilesOfLaterStarts(
+            form, qmk::ui::InstanceSocketFile(qmk::ui::DefaultInstanceLockFile()));
         if (Options.MainWindowShown) {
             CallWhenFirstShown(form, [&form, &Options] { Options.MainWindowShown(form); });
         }

@@ -160,7 +160,13 @@ std::filesystem::path InstanceSocketFile(const std::filesystem::path& LockFile) 
 }
 
 namespace {
+
 constexpr int MaxFileNameBytes = 64 * 1024;
+// The answers, a line each.
+constexpr const char* AnswerTaken = "ok";
+constexpr const char* AnswerWait = "wait";
+constexpr const char* AnswerClosing = "closing";
+
 } // namespace
 
 TInstanceFileReceiver::TInstanceFileReceiver(const std::filesystem::path& SocketFile,
@@ -168,6 +174,9 @@ TInstanceFileReceiver::TInstanceFileReceiver(const std::filesystem::path& Socket
                                              int IdleMilliseconds, int MaxConnections)
     : server_(std::make_unique<QLocalServer>()), openFile_(std::move(OpenFile)),
       idleMilliseconds_(IdleMilliseconds), maxConnections_(std::max(1, MaxConnections)) {
+    waitTick_ = new QTimer(server_.get());
+    waitTick_->setInterval(DefaultWaitTickMilliseconds);
+    QObject::connect(waitTick_, &QTimer::timeout, server_.get(), [this] { Tick(); });
     if (SocketFile.empty()) {
         return;
     }
@@ -188,6 +197,23 @@ TInstanceFileReceiver::~TInstanceFileReceiver() {
     for (QLocalSocket* connection : connections_) {
         QObject::disconnect(connection, nullptr, server_.get(), nullptr);
     }
+    // The program ends: the starts that wait are told, so that they wait for its end and then
+    // open their files themselves.
+    for (const TWaitingFile& waiting : waiting_) {
+        QObject::disconnect(waiting.Connection, nullptr, server_.get(), nullptr);
+        waiting.Connection->write(QByteArray(AnswerClosing) + '\n');
+        waiting.Connection->flush();
+        if (waiting.Connection->bytesToWrite() > 0) {
+            waiting.Connection->waitForBytesWritten(1000);
+        }
+    }
+}
+
+void TInstanceFileReceiver::SetIntake(std::function<TStartFileIntake()> Intake,
+                                      std::function<void()> FileWaits, int WaitTickMilliseconds) {
+    intake_ = std::move(Intake);
+    fileWaits_ = std::move(FileWaits);
+    waitTick_->setInterval(std::max(1, WaitTickMilliseconds));
 }
 
 void TInstanceFileReceiver::Accept(QLocalSocket* Connection) {
@@ -200,38 +226,103 @@ void TInstanceFileReceiver::Accept(QLocalSocket* Connection) {
                      [this, Connection] { Drop(Connection); });
     auto* idle = new QTimer(Connection);
     idle->setSingleShot(true);
-    QObject::connect(idle, &QTimer::timeout, server_.get(),
-                     [this, Connection] { Drop(Connection); });
-    idle->start(idleMilliseconds_);
-    QObject::connect(Connection, &QLocalSocket::readyRead, server_.get(), [this, Connection] {
-        if (!Connection->canReadLine()) {
-            if (Connection->bytesAvailable() > MaxFileNameBytes) {
-                Drop(Connection);
-            }
-            return;
+    QObject::connect(idle, &QTimer::timeout, server_.get(), [this, Connection] {
+        if (std::find(connections_.begin(), connections_.end(), Connection) != connections_.end()) {
+            Drop(Connection); // still silent
         }
-        const QString file = QString::fromUtf8(Connection->readLine(MaxFileNameBytes)).chopped(1);
-        Connection->write("ok\n");
-        Connection->flush();
-        Connection->disconnectFromServer();
-        // Opened from the event loop, once the answer is on its way: the open may ask the user
-        // first.
-        QTimer::singleShot(0, server_.get(), [this, file] {
-            if (openFile_ && !file.isEmpty()) {
-                openFile_(file);
-            }
-        });
     });
+    idle->start(idleMilliseconds_);
+    QObject::connect(Connection, &QLocalSocket::readyRead, server_.get(),
+                     [this, Connection] { Receive(Connection); });
+}
+
+void TInstanceFileReceiver::Receive(QLocalSocket* Connection) {
+    if (!Connection->canReadLine()) {
+        if (Connection->bytesAvailable() > MaxFileNameBytes) {
+            Drop(Connection);
+        }
+        return;
+    }
+    const QString file = QString::fromUtf8(Connection->readLine(MaxFileNameBytes)).chopped(1);
+    // One name per start: what follows it is not read.
+    QObject::disconnect(Connection, &QLocalSocket::readyRead, server_.get(), nullptr);
+    connections_.erase(std::find(connections_.begin(), connections_.end(), Connection));
+    waiting_.push_back({Connection, file});
+    Serve();
+    const bool waits = std::any_of(waiting_.begin(), waiting_.end(), [Connection](const auto& w) {
+        return w.Connection == Connection;
+    });
+    if (waits && fileWaits_) {
+        fileWaits_();
+    }
+}
+
+void TInstanceFileReceiver::Serve() {
+    if (serving_) {
+        return; // an open under way (it may ask the user) finishes first
+    }
+    serving_ = true;
+    while (!waiting_.empty()) {
+        const TStartFileIntake intake = intake_ ? intake_() : TStartFileIntake::Open;
+        if (intake == TStartFileIntake::Wait) {
+            break;
+        }
+        const TWaitingFile next = waiting_.front();
+        waiting_.erase(waiting_.begin());
+        if (intake == TStartFileIntake::Closing) {
+            Answer(next.Connection, AnswerClosing);
+            continue;
+        }
+        // Answered before the open, which may ask the user first; nothing comes between the
+        // answer and the open.
+        Answer(next.Connection, AnswerTaken);
+        if (openFile_ && !next.File.isEmpty()) {
+            openFile_(next.File);
+        }
+    }
+    serving_ = false;
+    if (waiting_.empty()) {
+        waitTick_->stop();
+    } else if (!waitTick_->isActive()) {
+        waitTick_->start();
+    }
+}
+
+void TInstanceFileReceiver::Tick() {
+    // The starts that wait hear that the program is alive, then are answered if they can be.
+    for (const TWaitingFile& waiting : std::vector<TWaitingFile>(waiting_)) {
+        waiting.Connection->write(QByteArray(AnswerWait) + '\n');
+        waiting.Connection->flush();
+    }
+    Serve();
+}
+
+void TInstanceFileReceiver::Answer(QLocalSocket* Connection, const char* Line) {
+    QObject::disconnect(Connection, nullptr, server_.get(), nullptr);
+    Connection->write(QByteArray(Line) + '\n');
+    Connection->flush();
+    // Gone once the answer has been written (at once when the start has gone already).
+    QObject::connect(Connection, &QLocalSocket::disconnected, Connection, &QObject::deleteLater);
+    Connection->disconnectFromServer();
+    if (Connection->state() == QLocalSocket::UnconnectedState) {
+        Connection->deleteLater();
+    }
 }
 
 void TInstanceFileReceiver::Drop(QLocalSocket* Connection) {
     const auto held = std::find(connections_.begin(), connections_.end(), Connection);
-    if (held == connections_.end()) {
+    const auto waits = std::find_if(waiting_.begin(), waiting_.end(), [Connection](const auto& w) {
+        return w.Connection == Connection;
+    });
+    if (held != connections_.end()) {
+        connections_.erase(held);
+    } else if (waits != waiting_.end()) {
+        waiting_.erase(waits); // the start went away
+    } else {
         return; // dropped already
     }
-    connections_.erase(held);
     QObject::disconnect(Connection, nullptr, server_.get(), nullptr);
-    Connection->abort(); // an answer was flushed when it was written
+    Connection->abort();
     Connection->deleteLater();
 }
 
@@ -240,7 +331,11 @@ bool TInstanceFileReceiver::IsListening() const {
 }
 
 int TInstanceFileReceiver::ConnectionCount() const {
-    return static_cast<int>(connections_.size());
+    return static_cast<int>(connections_.size() + waiting_.size());
+}
+
+int TInstanceFileReceiver::WaitingCount() const {
+    return static_cast<int>(waiting_.size());
 }
 
 THandOverResult HandFileToRunningInstance(const std::filesystem::path& SocketFile,
@@ -257,16 +352,33 @@ THandOverResult HandFileToRunningInstance(const std::filesystem::path& SocketFil
                                   socket.error() == QLocalSocket::ConnectionRefusedError;
         return notListening ? THandOverResult::NotListening : THandOverResult::Failed;
     }
+    // A connection that ends unanswered is a program that ended or was killed; one that stays
+    // silent for longer than TimeoutMs, a program that does not answer.
+    const auto unanswered = [&socket] {
+        return socket.error() == QLocalSocket::SocketTimeoutError ? THandOverResult::Failed
+                                                                  : THandOverResult::Closing;
+    };
     socket.write(File.toUtf8() + '\n');
     if (!socket.waitForBytesWritten(TimeoutMs)) {
-        return THandOverResult::Failed;
+        return unanswered();
     }
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(TimeoutMs)) {
+    for (;;) {
+        while (!socket.canReadLine()) {
+            if (!socket.waitForReadyRead(TimeoutMs)) {
+                return unanswered();
+            }
+        }
+        const QByteArray answer = socket.readLine().trimmed();
+        if (answer == AnswerTaken) {
+            return THandOverResult::Taken;
+        }
+        if (answer == AnswerClosing) {
+            return THandOverResult::Closing;
+        }
+        if (answer != AnswerWait) {
             return THandOverResult::Failed;
         }
     }
-    return socket.readLine().trimmed() == "ok" ? THandOverResult::Taken : THandOverResult::Failed;
 }
 
 std::string InstanceLaunchProblemMessage(const std::string& Cause) {
@@ -311,6 +423,8 @@ bool IsApplicationAlreadyRunning(
             if (handed == THandOverResult::Taken) {
                 return true; // the running program opens the file and comes to the front
             }
+            // Nobody listening yet, or a program that is closing: once it has ended, this start
+            // takes the lock.
             if (handed == THandOverResult::Failed || attempt >= HandOverAttempts) {
                 ShowMessage(InstanceAlreadyRunningMessage(StartFile));
                 return true;

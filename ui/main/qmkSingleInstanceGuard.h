@@ -3,6 +3,8 @@
 // when the process goes, however it ends, so a crashed instance never blocks the next start.
 #pragma once
 
+#include <QString>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,7 +13,7 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QString;
+class QTimer;
 
 namespace qmk::ui {
 
@@ -52,19 +54,31 @@ TInstanceLockResult AcquireInstanceLock(const std::filesystem::path& LockFile,
 // start hands its file to the running program.
 std::filesystem::path InstanceSocketFile(const std::filesystem::path& LockFile);
 
-// The running program's end of that socket: each start that connects sends one file's full
-// name (UTF-8, ending in a line feed), gets "ok" back, and OpenFile is then called with the
-// name from the event loop. Listening replaces a socket file left by an instance that crashed
-// (only the holder of the lock listens). A socket that cannot be made leaves the program as it
-// was without it.
+// What the running program does with a file that a later start hands it, at the moment.
+enum class TStartFileIntake {
+    Open,    // it opens the file now
+    Wait,    // it cannot yet (one of its dialogs is open, the quit question among them)
+    Closing, // it is closing and opens no more files
+};
+
+// The running program's end of that socket. Each start that connects sends one file's full name
+// (UTF-8, ending in a line feed) and is answered, a line each:
+//   "ok"      the program opens the file: OpenFile is called with it as the answer goes;
+//   "wait"    again and again (every WaitTickMilliseconds) while the program cannot open it yet;
+//   "closing" the program is closing, or ending, and will not open it.
+// Intake tells which; without one every file is opened at once. When the receiver goes (the
+// program ends) the starts still waiting are told "closing". Listening replaces a socket file
+// left by an instance that crashed (only the holder of the lock listens). A socket that cannot
+// be made leaves the program as it was without it.
 //
 // A client that has not sent its name within IdleMilliseconds is dropped, and at most
-// MaxConnections are held at once: a further one drops the oldest, so that clients that never
-// speak cannot use up the program's descriptors nor keep a real start out for long.
+// MaxConnections such are held at once: a further one drops the oldest, so that clients that
+// never speak cannot use up the program's descriptors nor keep a real start out for long.
 class TInstanceFileReceiver {
 public:
     static constexpr int DefaultIdleMilliseconds = 5000;
     static constexpr int DefaultMaxConnections = 8;
+    static constexpr int DefaultWaitTickMilliseconds = 250;
 
     TInstanceFileReceiver(const std::filesystem::path& SocketFile,
                           std::function<void(const QString& File)> OpenFile,
@@ -74,35 +88,59 @@ public:
     TInstanceFileReceiver(const TInstanceFileReceiver&) = delete;
     TInstanceFileReceiver& operator=(const TInstanceFileReceiver&) = delete;
     bool IsListening() const;
-    // The clients held now.
+    // The clients held now: those that have not spoken yet and those whose file waits.
     int ConnectionCount() const;
+    // The files that wait for the program to be able to open them.
+    int WaitingCount() const;
+
+    // Intake is asked when a file arrives and at every tick while one waits; FileWaits (when
+    // given) is called when a file that has to wait arrives.
+    void SetIntake(std::function<TStartFileIntake()> Intake, std::function<void()> FileWaits = {},
+                   int WaitTickMilliseconds = DefaultWaitTickMilliseconds);
+    // Answers the files that wait, in the order they came, as Intake says now.
+    void Serve();
 
 private:
+    struct TWaitingFile {
+        QLocalSocket* Connection;
+        QString File;
+    };
     void Accept(QLocalSocket* Connection);
+    void Receive(QLocalSocket* Connection);
     void Drop(QLocalSocket* Connection);
+    void Answer(QLocalSocket* Connection, const char* Line);
+    void Tick();
 
     std::unique_ptr<QLocalServer> server_;
     std::function<void(const QString&)> openFile_;
+    std::function<TStartFileIntake()> intake_;
+    std::function<void()> fileWaits_;
     int idleMilliseconds_;
     int maxConnections_;
-    std::vector<QLocalSocket*> connections_; // oldest first
+    std::vector<QLocalSocket*> connections_; // that have not spoken yet, oldest first
+    std::vector<TWaitingFile> waiting_;      // in the order they came
+    QTimer* waitTick_ = nullptr;
+    bool serving_ = false;
 };
 
 // How one attempt to hand a file to the running program went.
 enum class THandOverResult {
-    Taken,        // the running program took the file
+    Taken,        // the running program opens the file
     NotListening, // nobody listens on the socket (yet: the running program may still be starting)
-    Failed,       // the file could not be sent, or the program that listens did not take it
+    Closing,      // the program that listened is closing, or ended the connection unanswered
+                  // (it ended, or was killed): it will not open the file
+    Failed,       // the file could not be sent, or the program that listens did not answer
 };
 
-// The second start's end: sends File to the program listening on SocketFile and waits (at most
-// TimeoutMs) for its "ok".
+// The second start's end: sends File to the program listening on SocketFile and waits for the
+// answer, for as long as the program answers "wait", and at most TimeoutMs for each line.
 THandOverResult HandFileToRunningInstance(const std::filesystem::path& SocketFile,
                                           const QString& File, int TimeoutMs = 5000);
 
 // A start with a file that finds the lock taken tries to hand its file over this many times, with
 // a pause of this length between attempts: the running program takes the lock before it listens,
-// and a start just after it finds nobody listening yet.
+// and a start just after it finds nobody listening yet; a program that is closing holds the lock
+// until it has ended.
 inline constexpr int HandOverAttempts = 100;
 inline constexpr int HandOverPauseMilliseconds = 50;
 
@@ -121,10 +159,10 @@ std::string InstanceAlreadyRunningMessage(const std::string& File = {});
 //
 // When another instance runs and the start has a file (StartFile, its full name in UTF-8, not
 // empty), HandOver is asked to hand it over; nothing is shown when the running instance took it.
-// While nobody listens yet, HandOver is asked again after Pause (by default a sleep of
-// HandOverPauseMilliseconds), up to HandOverAttempts times in all; when the lock has been let go
-// meanwhile, this start takes it and goes on as the first. A file that could not be handed over
-// is named in the message.
+// While nobody listens yet, or the program that holds the lock is closing, HandOver is asked
+// again after Pause (by default a sleep of HandOverPauseMilliseconds), up to HandOverAttempts
+// times in all; when the lock has been let go meanwhile, this start takes it and goes on as the
+// first, with its file. A file that could not be handed over is named in the message.
 bool IsApplicationAlreadyRunning(
     const std::function<void(const std::string&)>& ShowMessage, const std::string& StartFile = {},
     const std::function<qmk::ui::THandOverResult(const std::string& File)>& HandOver = {},

@@ -3,7 +3,9 @@
 // closed, and started again.
 #include "ui/main/qmkFormMain.h"
 #include "ui/main/qmkFormMainLife.h"
+#include "ui/main/qmkProgramStart.h"
 #include "ui/main/qmkProgramWindows.h"
+#include "ui/main/qmkSingleInstanceGuard.h"
 
 #include "calculation/qmkClassCalculation.h"
 #include "foundation/qmkClassFileStreamer.h"
@@ -26,15 +28,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -83,6 +90,17 @@ protected:
 
     std::unique_ptr<TProgramWindows> windows;
 };
+
+// A line as a user keeps it: the default pipe and liquid, a length of their own (250 m).
+void SaveLineOf250m(TEnumCalculations kind, const fs::path& file) {
+    TCalculation calculation(kind);
+    PipeDatabase().GetDefaultPipe(calculation.Pipe);
+    FluidDatabase().GetDefaultFluid(calculation.Fluid, FluidTypeLiquid);
+    calculation.Temperature_k = calculation.Fluid.degrees_K;
+    calculation.EntryDensity_kgs_m3 = calculation.Fluid.density_kgs_m3;
+    calculation.Pipe.Length_m = 250.0;
+    calculation.SaveToFile(file.string());
+}
 
 // A calculation file that a later version of the program wrote.
 void WriteLaterVersionFile(const std::string& file) {
@@ -384,16 +402,7 @@ TEST_F(ProgramLife, EachStoreIsLoadedOnceAndADamagedFileIsCopiedOnce) {
 
 TEST_F(ProgramLife, ACommandLineFileOpensInItsKindWhichBecomesActive) {
     const fs::path file = Environment().DataFolder() / "Line 4.qmkd";
-    {
-        // A line as a user keeps it: the default pipe and liquid, a length of their own.
-        TCalculation calculation(CalculationFindDiameter);
-        PipeDatabase().GetDefaultPipe(calculation.Pipe);
-        FluidDatabase().GetDefaultFluid(calculation.Fluid, FluidTypeLiquid);
-        calculation.Temperature_k = calculation.Fluid.degrees_K;
-        calculation.EntryDensity_kgs_m3 = calculation.Fluid.density_kgs_m3;
-        calculation.Pipe.Length_m = 250.0;
-        calculation.SaveToFile(file.string());
-    }
+    SaveLineOf250m(CalculationFindDiameter, file);
     TFormMain& form = Start({QString::fromStdString(file.string())});
     EXPECT_EQ(Calculations[CalculationFindDiameter]->Pipe.Length_m, 250.0);
     EXPECT_EQ(Calculations[CalculationFindDiameter]->CurrentFilenameFullPath, file.string());
@@ -656,4 +665,144 @@ TEST_F(ProgramLife, AKeyPressedBeforeTheOtherWindowsAreMadeFindsThemMade) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QApplication::processEvents();
     EXPECT_EQ(FormOptions, options);
+}
+
+namespace {
+
+// The dialogs as the fixture answers them, with a step taken while the one whose text holds the
+// given text is open, before it is answered.
+class DialogsWithAStepInside : public qmk::platform::DialogService {
+public:
+    explicit DialogsWithAStepInside(qmk::platform::DialogService& answers) : answers_(answers) {}
+    void While(std::string textContains, std::function<void()> step) {
+        textContains_ = std::move(textContains);
+        step_ = std::move(step);
+    }
+    TModalResult Show(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                      TMsgDlgBtn defaultButton) override {
+        if (step_ && text.find(textContains_) != std::string::npos) {
+            std::exchange(step_, nullptr)();
+        }
+        return answers_.Show(text, type, buttons, defaultButton);
+    }
+
+private:
+    qmk::platform::DialogService& answers_;
+    std::string textContains_;
+    std::function<void()> step_;
+};
+
+// A later start handing its file over, from a thread as from a process of its own.
+class LaterStart {
+public:
+    LaterStart(const fs::path& socket, const fs::path& file)
+        : thread_([this, socket, file] {
+              result_ =
+                  qmk::ui::HandFileToRunningInstance(socket, QString::fromStdString(file.string()));
+              done_ = true;
+          }) {}
+    ~LaterStart() { thread_.join(); }
+    LaterStart(const LaterStart&) = delete;
+    LaterStart& operator=(const LaterStart&) = delete;
+    bool Done() const { return done_; }
+    qmk::ui::THandOverResult Result() const { return result_; }
+
+private:
+    std::atomic<bool> done_ = false;
+    qmk::ui::THandOverResult result_ = qmk::ui::THandOverResult::Failed;
+    std::thread thread_; // last: it starts once the rest is made
+};
+
+} // namespace
+
+// A later start hands its file over at each moment of the program's life and close, through the
+// program's own end of the hand-over. It is told that its file was taken only when the program
+// opens it and runs on: while the quit question is open the file waits for the answer; from the
+// moment the close is agreed it is refused, and the start (told so) opens it itself once this
+// program has ended.
+TEST_F(ProgramLife, AFileOfALaterStartIsTakenOnlyByAProgramThatRunsOn) {
+    using qmk::ui::THandOverResult;
+    enum class TWhen { Running, InAWindow, InDialog, AfterTheWindowClosed };
+    struct Moment {
+        const char* Name;
+        TWhen When;
+        const char* Dialog; // the dialog open when the file comes, and its answer
+        TModalResult Answer;
+        bool QuitQuestion; // asked at close
+        bool OneSaveFails; // at close
+        THandOverResult Told;
+        bool RunsOnWithTheFile;
+    };
+    const Moment moments[] = {
+        {"running, no dialog open", TWhen::Running, nullptr, mrNone, true, false,
+         THandOverResult::Taken, true},
+        {"a window of the program open, then closed", TWhen::InAWindow, nullptr, mrNone, true,
+         false, THandOverResult::Taken, true},
+        {"the quit question open, answered No", TWhen::InDialog, "Quit Quenmark?", mrNo, true,
+         false, THandOverResult::Taken, true},
+        {"the quit question open, answered Yes", TWhen::InDialog, "Quit Quenmark?", mrYes, true,
+         false, THandOverResult::Closing, false},
+        {"a failed automatic save told while closing", TWhen::InDialog,
+         "Failed to save calculation Error Code: 02", mrOk, false, true, THandOverResult::Closing,
+         false},
+        {"the window closed, the program not ended yet", TWhen::AfterTheWindowClosed, nullptr,
+         mrNone, false, false, THandOverResult::Closing, false},
+    };
+    const fs::path file = Environment().DataFolder() / "line.qmkl";
+    SaveLineOf250m(CalculationFindLength, file);
+    const qmk::test::TempDir socketFolder;
+    const fs::path socket = socketFolder / "instance.socket";
+    DialogsWithAStepInside dialogs(Dialogs());
+    const qmk::platform::ScopedDialogService installed(dialogs);
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.Name);
+        TFormMain& form = Start();
+        auto receiver = qmk::ui::ReceiveFilesOfLaterStarts(form, socket);
+        ASSERT_TRUE(receiver->IsListening());
+        Settings->QuitConfirmation = moment.QuitQuestion;
+        std::optional<LaterStart> start;
+        const auto handOver = [&] {
+            start.emplace(socket, file);
+            // Until the program has read the file: answered, or kept waiting.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return start->Done() || receiver->WaitingCount() > 0; }, 20000));
+        };
+        const auto opened = [&file] {
+            return Calculations[CalculationFindLength]->CurrentFilenameFullPath == file.string() &&
+                   Calculations[CalculationFindLength]->Pipe.Length_m == 250.0;
+        };
+        if (moment.When == TWhen::Running) {
+            handOver();
+        } else if (moment.When == TWhen::InAWindow) {
+            QDialog window(&form);
+            window.setWindowTitle(QStringLiteral("A window of the program"));
+            ExpectModalWindow(window.windowTitle(), [&](QWidget*) { handOver(); });
+            window.exec();
+        } else {
+            if (moment.When == TWhen::InDialog) {
+                dialogs.While(moment.Dialog, handOver);
+                Dialogs().Answer(moment.Answer, moment.Dialog);
+            }
+            if (moment.OneSaveFails) {
+                fs::create_directory(AutoSave(CalculationFindFlow)); // not a file
+            }
+            form.close();
+            if (moment.When == TWhen::AfterTheWindowClosed) {
+                handOver();
+            }
+        }
+        const bool runsOn = form.isVisible();
+        if (runsOn) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return start->Done() && opened(); }, 20000));
+        }
+        const bool runsOnWithTheFile = runsOn && opened();
+        // The program ends, as when its message loop returns.
+        receiver.reset();
+        windows.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return start->Done(); }, 20000));
+        EXPECT_EQ(start->Result(), moment.Told);
+        EXPECT_EQ(runsOnWithTheFile, moment.RunsOnWithTheFile);
+        start.reset();
+        fs::remove(AutoSave(CalculationFindFlow));
+    }
 }

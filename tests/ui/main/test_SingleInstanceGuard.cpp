@@ -1,5 +1,6 @@
 #include "ui/main/qmkSingleInstanceGuard.h"
 
+#include "calculation/qmkClassCalculation.h"
 #include "support/qmkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ namespace qmk::ui {
 void PrintTo(THandOverResult result, std::ostream* out) {
     *out << (result == THandOverResult::Taken          ? "Taken"
              : result == THandOverResult::NotListening ? "NotListening"
+             : result == THandOverResult::Closing      ? "Closing"
                                                        : "Failed");
 }
 } // namespace qmk::ui
@@ -473,8 +475,9 @@ TEST(SingleInstanceGuard, IdleClientsAreDroppedAndTheirNumberCapped) {
 }
 
 // A start with a file that finds the lock taken and nobody to take its file: it tries again while
-// nobody listens, up to its bound, and its message names the file; a start without a file is
-// told at once; a start whose first instance ends meanwhile takes the lock and goes on.
+// nobody listens or the program is closing, up to its bound, and its message names the file; a
+// start without a file is told at once; a start whose first instance ends meanwhile (killed while
+// closing, too) takes the lock and goes on with its file.
 TEST(SingleInstanceGuard, AStartThatCannotHandItsFileOverNamesIt) {
     const std::string file = "/data/line.qmkp";
     struct Case {
@@ -493,6 +496,10 @@ TEST(SingleInstanceGuard, AStartThatCannotHandItsFileOverNamesIt) {
          InstanceAlreadyRunningMessage(file)},
         {"no file", "", THandOverResult::NotListening, 0, 0, true, InstanceAlreadyRunningMessage()},
         {"the first instance ends meanwhile", file, THandOverResult::NotListening, 3, 3, false, ""},
+        {"the running program is closing and ends meanwhile", file, THandOverResult::Closing, 3, 3,
+         false, ""},
+        {"the running program is closing and never ends", file, THandOverResult::Closing, 0,
+         HandOverAttempts, true, InstanceAlreadyRunningMessage(file)},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
@@ -544,34 +551,65 @@ void LeaveStaleSocket(const std::filesystem::path& file) {
 } // namespace
 
 // Nobody listening (no socket file, or one left by a crash) is told apart from a program that
-// listens and does not take the file: only the first is worth waiting for.
+// listens: only its "ok" is a file taken, however many times it says "wait" first; a program
+// that is closing, or hangs up unanswered (it ended, or was killed), is worth waiting for; one
+// that answers something else, or nothing in time, did not take the file.
 TEST(SingleInstanceGuard, AHandOverTellsNobodyListeningFromARefusal) {
     qmk::test::TempDir folder;
     const std::filesystem::path missing = folder / "missing.socket";
     const std::filesystem::path stale = folder / "stale.socket";
     LeaveStaleSocket(stale);
     ASSERT_TRUE(std::filesystem::is_socket(stale));
-    // A program that listens and hangs up on every start.
-    const std::filesystem::path silent = folder / "silent.socket";
-    QLocalServer server;
-    ASSERT_TRUE(server.listen(QString::fromStdString(silent.string())));
-    QObject::connect(&server, &QLocalServer::newConnection, [&server] {
-        while (QLocalSocket* connection = server.nextPendingConnection()) {
-            connection->abort();
-            connection->deleteLater();
-        }
-    });
+    // Programs that listen and answer every start with these lines, then hang up (an answer
+    // without its line feed: one that never comes whole).
+    const std::pair<const char*, QByteArray> programs[] = {
+        {"hangs-up", ""},
+        {"closing", "closing\n"},
+        {"waits-then-takes", "wait\nwait\nok\n"},
+        {"waits-then-closes", "wait\nclosing\n"},
+        {"waits-then-hangs-up", "wait\n"},
+        {"answers-otherwise", "no\n"},
+    };
+    std::vector<std::unique_ptr<QLocalServer>> servers;
+    for (const auto& [name, answer] : programs) {
+        servers.push_back(std::make_unique<QLocalServer>());
+        QLocalServer* server = servers.back().get();
+        ASSERT_TRUE(server->listen(QString::fromStdString((folder / name).string())));
+        QObject::connect(server, &QLocalServer::newConnection, [server, answer = answer] {
+            while (QLocalSocket* connection = server->nextPendingConnection()) {
+                QObject::connect(connection, &QLocalSocket::readyRead, [connection, answer] {
+                    if (connection->canReadLine()) {
+                        connection->write(answer);
+                        connection->disconnectFromServer();
+                    }
+                });
+                QObject::connect(connection, &QLocalSocket::disconnected, connection,
+                                 &QObject::deleteLater);
+            }
+        });
+    }
+    // One that listens and never says a word (a hung program).
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(QString::fromStdString((folder / "silent").string())));
     const std::pair<std::filesystem::path, THandOverResult> cases[] = {
         {missing, THandOverResult::NotListening},
         {stale, THandOverResult::NotListening},
-        {silent, THandOverResult::Failed},
+        {folder / "hangs-up", THandOverResult::Closing},
+        {folder / "closing", THandOverResult::Closing},
+        {folder / "waits-then-takes", THandOverResult::Taken},
+        {folder / "waits-then-closes", THandOverResult::Closing},
+        {folder / "waits-then-hangs-up", THandOverResult::Closing},
+        {folder / "answers-otherwise", THandOverResult::Failed},
+        {folder / "silent", THandOverResult::Failed},
     };
     for (const auto& [socket, expected] : cases) {
         SCOPED_TRACE(socket.filename().string());
         std::atomic<bool> done = false;
         THandOverResult result = THandOverResult::Taken;
         std::thread secondStart([&, socket = socket] {
-            result = HandFileToRunningInstance(socket, QStringLiteral("/data/line.qmkp"), 5000);
+            // The silent one is waited for a short while only.
+            const int timeout = socket.filename() == "silent" ? 500 : 20000;
+            result = HandFileToRunningInstance(socket, QStringLiteral("/data/line.qmkp"), timeout);
             done = true;
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));
@@ -642,4 +680,55 @@ TEST(SingleInstanceGuard, AStartBeforeTheFirstListensWaitsAndHandsItsFileOver) {
     EXPECT_EQ(attempts, (std::vector<THandOverResult>{THandOverResult::NotListening,
                                                       THandOverResult::NotListening,
                                                       THandOverResult::Taken}));
+}
+
+// A real start with a file while the program that holds the lock is closing (here one that
+// refuses every file as a closing program does): it is not told that its file was taken; it
+// waits for that program to end, then takes the lock and becomes the program with its file.
+TEST(SingleInstanceGuard, AStartWhileTheProgramClosesBecomesTheProgramOnceItHasEnded) {
+    qmk::test::TempDir folder;
+    const ScopedRuntimeFolder runtime(folder.path());
+    const std::filesystem::path lockFile = DefaultInstanceLockFile();
+    auto first = std::make_unique<FirstInstance>(lockFile);
+    ASSERT_TRUE(first->Acquired());
+    const std::filesystem::path socket = InstanceSocketFile(lockFile);
+    // A file that opens without a word, so that nothing keeps the new program waiting.
+    const std::filesystem::path file = folder / "line.qmkp";
+    TCalculation(CalculationFindPressure).SaveToFile(file.string());
+    QStringList opened;
+    int refused = 0;
+    auto receiver = std::make_unique<TInstanceFileReceiver>(
+        socket, [&opened](const QString& name) { opened << name; });
+    receiver->SetIntake([&refused] {
+        ++refused;
+        return TStartFileIntake::Closing;
+    });
+
+    QProcess start;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(folder.path()));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       QString::fromStdString((folder / "data").string()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    start.setProcessEnvironment(environment);
+    start.start(QStringLiteral(QMK_PROGRAM), {QString::fromStdString(file.string())});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return refused > 0 || start.state() == QProcess::NotRunning; }, 60000));
+    // The first program ends: its socket goes, then its lock.
+    receiver.reset();
+    first->Crash();
+    // The start has become the program: it listens (only the holder of the lock does).
+    const auto listening = [&socket] {
+        QLocalSocket probe;
+        probe.connectToServer(QString::fromStdString(socket.string()));
+        return probe.waitForConnected(1000);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return start.state() == QProcess::NotRunning || listening(); }, 60000));
+    EXPECT_EQ(start.state(), QProcess::Running)
+        << "ended with " << start.exitCode() << ": " << start.readAllStandardError().toStdString();
+    EXPECT_EQ(AcquireInstanceLock(lockFile), TInstanceLockResult::AlreadyRunning);
+    EXPECT_TRUE(opened.isEmpty());
+    start.kill();
+    start.waitForFinished();
 }

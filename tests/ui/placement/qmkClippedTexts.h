@@ -1,5 +1,6 @@
 // What a window shows cut: each text of its shown controls measured with its font against the
-// room its control gives it and against the part of the control its parents leave visible.
+// room its control gives it and against the part of the control its parents leave visible; and
+// the controls themselves that the window or the screen cut.
 //
 // Looked at: labels (not word-wrapped, without a picture; a text the program elided itself fits
 // by then), the text of line edits (from its first character: an edit that scrolls its text

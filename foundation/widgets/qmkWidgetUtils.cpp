@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTableView>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -187,34 +188,48 @@ namespace {
 
 std::optional<QMargins> SimulatedFrame;
 
+// Where MoveFrameTo asked a window's frame to go while the window was not framed.
+const char* const RequestedFramePositionProperty = "qmkRequestedFramePosition";
+// What KeepFormOnScreen shrank a window from: its size and minimum size, then the size it gave.
+const char* const SizeBeforeShrinkProperty = "qmkSizeBeforeShrink";
+
 bool IsFramedWindow(const QWidget* Window) {
     return Window->isWindow() && !Window->windowFlags().testFlag(Qt::FramelessWindowHint) &&
            Window->windowType() != Qt::Popup && Window->windowType() != Qt::ToolTip;
 }
 
-// Form's frame; for a framed window not shown yet, that of Decorated.
+// Whether the window system has framed Window by now: a window is framed while it is on the
+// screen (a window manager frames a window when it maps it, after its show event). A hidden
+// window's last frame says nothing of its next: a window fixed in size may lose the borders it
+// is resized by.
+bool IsFramedYet(const QWidget* Window) {
+    const QWindow* handle = Window->windowHandle();
+    return handle != nullptr && handle->isExposed();
+}
+
+// Form's frame; for a framed window not framed yet, that of Decorated.
 QMargins ExpectedFrameMargins(const QWidget* Form, const QWidget* Decorated) {
     QMargins frame = WindowFrameMargins(Form);
-    if (frame.isNull() && Decorated != nullptr && !Form->isVisible() && IsFramedWindow(Form)) {
+    if (frame.isNull() && Decorated != nullptr && IsFramedWindow(Form)) {
         frame = WindowFrameMargins(Decorated);
     }
     return frame;
 }
 
-// Where Window's frame stands, or, for a window not framed yet, where it was asked to stand
-// (pos(): a window's position is its frame's).
+// Where Window's frame stands; for a window not framed yet, where MoveFrameTo asked it to stand
+// (else pos(), a window's position being its frame's).
 QPoint CurrentFrameTopLeft(const QWidget* Window) {
-    if (SimulatedFrame.has_value()) {
-        const QMargins frame = WindowFrameMargins(Window);
-        return Window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+    if (!IsFramedWindow(Window) || IsFramedYet(Window)) {
+        return WindowFrameRect(Window).topLeft();
     }
-    return Window->pos();
+    const QVariant requested = Window->property(RequestedFramePositionProperty);
+    return requested.isValid() ? requested.toPoint() : Window->pos();
 }
 
 } // namespace
 
 QMargins WindowFrameMargins(const QWidget* Window) {
-    if (Window == nullptr || !Window->isWindow()) {
+    if (Window == nullptr || !Window->isWindow() || !IsFramedYet(Window)) {
         return {};
     }
     if (SimulatedFrame.has_value()) {
@@ -239,9 +254,13 @@ void MoveFrameTo(QWidget* Window, QPoint FrameTopLeft) {
     if (Window == nullptr) {
         return;
     }
-    const QMargins frame = WindowFrameMargins(Window);
+    const bool framed = IsFramedYet(Window);
+    Window->setProperty(RequestedFramePositionProperty,
+                        framed || !IsFramedWindow(Window) ? QVariant() : QVariant(FrameTopLeft));
     if (SimulatedFrame.has_value()) {
-        // The platform's own frame is not the one simulated: the client area goes under it.
+        // The window manager simulated puts the frame where it is asked to, framed or not, and
+        // the client area under it (the platform's own frame is not the one simulated).
+        const QMargins frame = IsFramedWindow(Window) ? *SimulatedFrame : QMargins();
         Window->setGeometry(
             QRect(FrameTopLeft + QPoint(frame.left(), frame.top()), Window->size()));
         return;
@@ -250,7 +269,7 @@ void MoveFrameTo(QWidget* Window, QPoint FrameTopLeft) {
     // A window not made yet takes move()'s place as its frame's. One made but not framed yet
     // takes it as its client area's, and the window manager would hang the frame above it:
     // the window system is asked for the frame's place.
-    if (Window->testAttribute(Qt::WA_WState_Created) && frame.isNull() && IsFramedWindow(Window)) {
+    if (Window->testAttribute(Qt::WA_WState_Created) && !framed && IsFramedWindow(Window)) {
         if (QWindow* handle = Window->windowHandle()) {
             handle->setFramePosition(FrameTopLeft);
         }
@@ -282,10 +301,26 @@ QPoint ShrinkFrameIntoArea(QWidget* Window, const QMargins& Frame, QPoint FrameT
     return FitFrameIntoArea(QRect(FrameTopLeft, Window->size().grownBy(Frame)), Area).topLeft();
 }
 
+namespace {
+
+// A window KeepFormOnScreen shrank into a smaller screen takes back its size and minimum size,
+// unless it was sized since; where the screen is too small still, it is shrunk again.
+void TakeBackSizeBeforeShrink(QWidget* Form) {
+    const QVariantList before = Form->property(SizeBeforeShrinkProperty).toList();
+    Form->setProperty(SizeBeforeShrinkProperty, QVariant());
+    if (before.size() == 3 && Form->size() == before[2].toSize()) {
+        Form->setMinimumSize(before[1].toSize());
+        Form->resize(before[0].toSize());
+    }
+}
+
+} // namespace
+
 void CentreFormOnMainForm(const QWidget* MainForm, QWidget* Form) {
     if (MainForm == nullptr || Form == nullptr) {
         return;
     }
+    TakeBackSizeBeforeShrink(Form);
     const QRect main = WindowFrameRect(MainForm);
     const QSize size = Form->size().grownBy(ExpectedFrameMargins(Form, MainForm));
     const int left = qRound(main.x() + main.width() / 2.0) - qRound(size.width() / 2.0);
@@ -298,10 +333,16 @@ void KeepFormOnScreen(QWidget* Form, const QScreen* Screen, const QWidget* Decor
     if (Form == nullptr || Screen == nullptr) {
         return;
     }
+    TakeBackSizeBeforeShrink(Form);
+    const QSize size = Form->size();
+    const QSize minimum = Form->minimumSize();
     const QRect area = Screen->availableGeometry();
     const QPoint topLeft = CurrentFrameTopLeft(Form);
     const QPoint placed =
         ShrinkFrameIntoArea(Form, ExpectedFrameMargins(Form, Decorated), topLeft, area);
+    if (Form->size() != size) {
+        Form->setProperty(SizeBeforeShrinkProperty, QVariantList{size, minimum, Form->size()});
+    }
     if (placed != topLeft) {
         MoveFrameTo(Form, placed);
     }

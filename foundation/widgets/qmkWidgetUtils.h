@@ -61,18 +61,22 @@ bool IsFocusEntry(const QEvent* Event);
 
 // The frame a window has around its client area (caption bar and borders): what the window
 // system reports, none for a frameless window, a child, or a window the window system has not
-// framed yet (under X11 a window gets its frame from the window manager once it is mapped).
+// framed yet: one not on the screen (under X11 a window gets its frame from the window manager
+// once it is mapped, after its show event; a hidden window's last frame says nothing of its
+// next).
 QMargins WindowFrameMargins(const QWidget* Window);
 // The rectangle Window's frame takes: its client area grown by its frame.
 QRect WindowFrameRect(const QWidget* Window);
-// Tests: the frame a window manager would draw around every framed top-level window, taken as
-// the windows' frame by WindowFrameMargins and the placement below (the offscreen platform
-// draws a thin one of its own). nullopt returns to each window's own.
+// Tests: the frame a window manager would draw around every framed top-level window once it is on
+// the screen, taken as the windows' frame by WindowFrameMargins and the placement below (the
+// offscreen platform draws a thin one of its own); the frame goes where MoveFrameTo puts it,
+// framed yet or not. nullopt returns to each window's own.
 void SimulateWindowFrame(std::optional<QMargins> Frame);
 // Puts the top-left corner of Window's frame at FrameTopLeft. A window the window system has
 // not framed yet gets that place asked for as its frame's, so that the frame the window manager
 // adds goes there and the client area under it (not the client area there with the frame
-// above it, past the screen's top).
+// above it, past the screen's top); until it is framed, that place is where the placement below
+// takes its frame to stand.
 void MoveFrameTo(QWidget* Window, QPoint FrameTopLeft);
 // Shrinks Window (its minimum size too) where its frame, Frame's margins around it, is larger
 // than Area, and returns where the frame's top-left corner goes for a frame now at FrameTopLeft
@@ -86,8 +90,10 @@ QPoint ShrinkFrameIntoArea(QWidget* Window, const QMargins& Frame, QPoint FrameT
 void CentreFormOnMainForm(const QWidget* MainForm, QWidget* Form);
 // Moves Form, and shrinks it where it is larger than the room, so that its whole frame lies
 // inside the available area of Screen: none of it past an edge or under a task bar. A window not
-// shown yet has no frame of its own: it is taken to have the frame of Decorated (a shown window
-// of the program), when given. A missing window or screen is ignored.
+// framed yet (not shown, or in its show event) has no frame of its own: it is taken to have the
+// frame of Decorated (a shown window of the program), when given. A window it shrank takes back
+// its size where a later screen has the room (unless the window was sized since). A missing
+// window or screen is ignored.
 void KeepFormOnScreen(QWidget* Form, const QScreen* Screen, const QWidget* Decorated = nullptr);
 
 // Header height of a grid; its horizontal scroll bar hidden, and its vertical one unless kept.

@@ -38,6 +38,14 @@ constexpr QRgb PanelSeparatorColour = 0xFFF16721;
 constexpr int FindDiameterNoticeDelay_ms = 300;
 constexpr int ButtonFlash_ms = 500;
 
+// The database area: DatabaseAreaHeight high where the window has the room; in a window shrunk
+// into a small screen its grid gives up rows, which it scrolls to.
+class TDatabaseArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {minimumWidth(), DatabaseAreaHeight}; }
+};
+
 } // namespace
 
 TFormFittingManager::TFormFittingManager(QWidget* Parent, TStoreAtCreation Store)
@@ -258,9 +266,10 @@ void TFormFittingManager::BuildDatabasePanel(QWidget* Panel) {
             [this] { ButtonAddSelectedFittingClick(); });
 
     // The database area: the grid, and the create strip below it that takes its room.
-    auto* area = new QWidget(Panel);
+    auto* area = new TDatabaseArea(Panel);
     area->setObjectName(QStringLiteral("LayoutFittingDatabase"));
-    area->setFixedSize(gridWidth, DatabaseAreaHeight);
+    area->setFixedWidth(gridWidth);
+    area->setMaximumHeight(DatabaseAreaHeight);
     auto* areaColumn = new QVBoxLayout(area);
     areaColumn->setContentsMargins(0, 0, 0, 0);
     areaColumn->setSpacing(0);
@@ -271,6 +280,8 @@ void TFormFittingManager::BuildDatabasePanel(QWidget* Panel) {
     gridDatabase_->setModel(databaseModel_);
     SetUpFittingGrid(gridDatabase_, FittingDatabaseColumns, true);
     gridDatabase_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Its header and two rows at the least.
+    gridDatabase_->setMinimumHeight(3 * FittingGridRowHeight + 2 * GridFrame);
     areaColumn->addWidget(gridDatabase_, 1);
     createStrip_ = new QWidget(area);
     createStrip_->setObjectName(QStringLiteral("LayoutCreateNewFitting"));

@@ -102,9 +102,10 @@ void TFormFittingManager::BuildCreateNewFittingPanel(QWidget* Strip) {
     InstallEditKeyPressFloat(editNewKValue_, false, 3, 4);
 
     buttonChangeSymbol_ = NewButton(Strip, "ButtonChangeSymbol", "Change");
-    buttonChangeSymbol_->setGeometry(StripColumnLeft(FittingGridColumnSymbol) - 2, buttonTop,
-                                     FittingDatabaseColumns[FittingGridColumnSymbol].Width + 4,
-                                     rowHeight);
+    // Over the symbol column and 2 pixels either side, inside the strip.
+    buttonChangeSymbol_->setGeometry(
+        std::max(0, StripColumnLeft(FittingGridColumnSymbol) - 2), buttonTop,
+        FittingDatabaseColumns[FittingGridColumnSymbol].Width + 4, rowHeight);
     buttonCancelFitting_ = NewButton(Strip, "ButtonCancelFitting", "Cancel");
     buttonSaveFitting_ = NewButton(Strip, "ButtonSaveFitting", "Save Fitting");
     buttonCancelFitting_->setAccessibleName(Tr("Cancel New Fitting"));

@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 TFormFluidManager* FormFluidManager = nullptr;
@@ -297,7 +298,8 @@ QWidget* TFormFluidManager::BuildDatabase() {
     grid_->horizontalHeader()->setHighlightSections(false);
     // The Name header shows the order of the sets; a click on another header changes nothing.
     grid_->horizontalHeader()->setSortIndicatorShown(true);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Scrolled across only when the window is narrowed below it, on a small screen.
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid_->setWordWrap(false);
     int width = 0;
@@ -305,9 +307,10 @@ QWidget* TFormFluidManager::BuildDatabase() {
         grid_->setColumnWidth(c, ColumnWidths[static_cast<std::size_t>(c)] + ColumnGap);
         width += ColumnWidths[static_cast<std::size_t>(c)] + ColumnGap;
     }
-    grid_->setFixedWidth(width + grid_->verticalScrollBar()->sizeHint().width() +
-                         2 * grid_->frameWidth());
-    column->addWidget(grid_, 1, Qt::AlignLeft);
+    // The grid as wide as its columns where the window has the room, at its left.
+    gridWidth_ = width + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth();
+    grid_->setMaximumWidth(gridWidth_);
+    column->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
     buttonCalcGasData_ = MakeButton("ButtonCalculateGasData", "Calc Gas Data", databaseArea_);
@@ -324,10 +327,10 @@ QWidget* TFormFluidManager::BuildDatabase() {
     buttonUseFluid_->setMinimumWidth(110);
     buttons->addWidget(buttonUseFluid_);
     auto* buttonsRow = new QWidget(databaseArea_);
-    buttonsRow->setFixedWidth(grid_->width());
+    buttonsRow->setMaximumWidth(gridWidth_); // "Use Fluid" at the grid's right edge
     buttonsRow->setLayout(buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(buttonsRow, 0, Qt::AlignLeft);
+    column->addWidget(buttonsRow);
 
     addModeOverlay_ = new TRectangle(databaseArea_);
     addModeOverlay_->setObjectName(QStringLiteral("RectangleAddFluidOverlay"));
@@ -519,7 +522,9 @@ void TFormFluidManager::showEvent(QShowEvent* event) {
     }
     if (!firstShowDone_) {
         firstShowDone_ = true;
-        resize(1010, 680);
+        // Wider where the grid and its margins take more.
+        const QMargins margins = databaseArea_->layout()->contentsMargins();
+        resize(std::max(1010, margins.left() + gridWidth_ + margins.right()), 680);
         SetPanelTitles();
     }
     gViscosityUnitChangeAllowed = true;

@@ -205,6 +205,7 @@ private:
     TUnitBoxes panelUnits_;
     TUnitBoxes gridUnits_;
     QTableView* grid_ = nullptr;
+    int gridWidth_ = 0; // the grid with all its columns and its scroll bar
     TFluidDatabaseModel* model_ = nullptr;
     QPushButton* buttonMetric_ = nullptr;
     QPushButton* buttonImperial_ = nullptr;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Receives the addresses that the desktop would open.
@@ -151,6 +153,58 @@ TEST(WidgetUtils, KeptOnTheScreenShrunkWhereLarger) {
     small.move(area.right() - 20, area.top() + 40);
     KeepFormOnScreen(&small, screen);
     EXPECT_EQ(small.frameGeometry(), QRect(area.right() + 1 - 100, area.top() + 40, 100, 80));
+}
+
+// Until a window is framed, the place its frame was asked to go is where the placement takes
+// its frame to stand: a window not made yet, one made but not framed (not on the screen yet) and
+// one framed, each asked for a frame 10 pixels inside the screen's bottom-right corner (less than
+// the title bar's height), stay there once framed; their client areas under the frame's place,
+// taken for the frame's, would be moved in by the title bar's height.
+TEST(WidgetUtils, AFrameAskedForStaysWhereAskedUntilTheWindowIsFramed) {
+    const QMargins windowManagerFrame(4, 24, 4, 4);
+    SimulateWindowFrame(windowManagerFrame);
+    const std::shared_ptr<void> simulated(nullptr,
+                                          [](void*) { SimulateWindowFrame(std::nullopt); });
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    QWidget decorated; // a window of the program on the screen
+    decorated.resize(100, 100);
+    decorated.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&decorated));
+
+    struct Case {
+        const char* State;
+        bool Made;
+        bool Framed;
+    };
+    const Case cases[] = {
+        {"not made yet", false, false},
+        {"made, not framed", true, false},
+        {"framed", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.State);
+        QWidget window;
+        window.resize(200, 100);
+        if (c.Made) {
+            window.winId();
+        }
+        if (c.Framed) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        const QSize outer = window.size().grownBy(windowManagerFrame);
+        const QPoint asked = area.bottomRight() - QPoint(outer.width(), outer.height()) -
+                             QPoint(10, 10) + QPoint(1, 1);
+        MoveFrameTo(&window, asked);
+        KeepFormOnScreen(&window, screen, &decorated);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(WindowFrameRect(&window), QRect(asked, outer));
+        EXPECT_EQ(window.geometry().topLeft(),
+                  asked + QPoint(windowManagerFrame.left(), windowManagerFrame.top()));
+    }
 }
 
 TEST(WidgetUtils, GridHeaderAndUserMarker) {

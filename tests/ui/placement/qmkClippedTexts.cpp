@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace qmk::test {
 
@@ -46,9 +49,9 @@ std::string SizeText(const QRect& Rect) {
 }
 
 // The part of Widget (in its own coordinates) that its parents up to its window leave visible.
-// A scroll area's viewport cuts nothing in a direction its content scrolls in, and nothing
-// outside it does either.
-QRect VisibleRect(const QWidget* Widget) {
+// Unless Shown, the part the user can bring into view: a scroll area's viewport cuts nothing in
+// a direction its content scrolls in, and nothing outside it does either.
+QRect VisibleRect(const QWidget* Widget, bool Shown = false) {
     QRect visible = Widget->rect();
     bool scrollsAcross = false;
     bool scrollsDown = false;
@@ -57,7 +60,7 @@ QRect VisibleRect(const QWidget* Widget) {
          child = parent, parent = parent->parentWidget()) {
         QRect room(Widget->mapFrom(parent, QPoint(0, 0)), parent->size());
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
-            area != nullptr && area->viewport() == parent) {
+            !Shown && area != nullptr && area->viewport() == parent) {
             scrollsAcross =
                 scrollsAcross || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
             scrollsDown = scrollsDown || area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
@@ -291,7 +294,91 @@ void CheckHeader(const QHeaderView* Header, std::vector<std::string>& Faults) {
     }
 }
 
+// A control the user works with (not the button a window parks the focus on).
+bool IsControl(const QWidget* Widget) {
+    if (Widget->objectName() == QStringLiteral("ButtonToTakeFocus")) {
+        return false;
+    }
+    return qobject_cast<const QAbstractButton*>(Widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(Widget) != nullptr ||
+           qobject_cast<const QComboBox*>(Widget) != nullptr ||
+           qobject_cast<const QAbstractSlider*>(Widget) != nullptr ||
+           qobject_cast<const QTabBar*>(Widget) != nullptr ||
+           qobject_cast<const QAbstractScrollArea*>(Widget) != nullptr;
+}
+
+// Whether Widget, or a container of it up to its window, is folded to nothing.
+bool IsFoldedAway(const QWidget* Widget) {
+    for (const QWidget* widget = Widget; widget != nullptr;
+         widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        if (widget->width() <= 0 || widget->height() <= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether Layout, or a layout inside it, places Widget.
+bool Places(const QLayout* Layout, const QWidget* Widget) {
+    for (int item = 0; Layout != nullptr && item < Layout->count(); ++item) {
+        QLayoutItem* placed = Layout->itemAt(item);
+        if (placed->widget() == Widget || Places(placed->layout(), Widget)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether Widget is placed by its parent's layout (not laid over other controls on purpose).
+bool IsLaidOut(const QWidget* Widget) {
+    return !Widget->isWindow() && Places(Widget->parentWidget()->layout(), Widget);
+}
+
+std::string ScreenText(const QRect& Rect) {
+    return SizeText(Rect) + " at " + std::to_string(Rect.x()) + "," + std::to_string(Rect.y());
+}
+
 } // namespace
+
+std::vector<std::string> CutControls(QWidget* Window, const QRect& Area) {
+    std::vector<std::string> faults;
+    if (Window == nullptr || !Window->isVisible()) {
+        return faults;
+    }
+    std::vector<std::pair<const QWidget*, QRect>> laidOut; // with the part of it shown
+    for (QWidget* control : Window->findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->window() != Window || !IsControl(control) ||
+            IsFoldedAway(control)) {
+            continue;
+        }
+        const QRect whole(control->mapToGlobal(QPoint(0, 0)), control->size());
+        const QRect shown = VisibleRect(control, true);
+        const QRect onScreen(control->mapToGlobal(shown.topLeft()), shown.size());
+        if (!VisibleRect(control).contains(control->rect())) {
+            faults.push_back(Name(control) + " " + ScreenText(whole) + ": cut to " +
+                             ScreenText(onScreen) + " by its window");
+        } else if (!shown.isEmpty() && !Area.contains(onScreen)) {
+            faults.push_back(Name(control) + " " + ScreenText(whole) + ": outside the screen's " +
+                             ScreenText(Area));
+        }
+        if (IsLaidOut(control) && !shown.isEmpty()) {
+            laidOut.emplace_back(control, onScreen);
+        }
+    }
+    // Two controls that layouts place side by side, squeezed one over the other.
+    for (std::size_t a = 0; a < laidOut.size(); ++a) {
+        for (std::size_t b = a + 1; b < laidOut.size(); ++b) {
+            const auto& [first, firstRect] = laidOut[a];
+            const auto& [second, secondRect] = laidOut[b];
+            if (firstRect.intersects(secondRect) && !first->isAncestorOf(second) &&
+                !second->isAncestorOf(first)) {
+                faults.push_back(Name(first) + " " + ScreenText(firstRect) + " and " +
+                                 Name(second) + " " + ScreenText(secondRect) + " overlap");
+            }
+        }
+    }
+    return faults;
+}
 
 std::vector<std::string> ClippedTexts(QWidget* Window) {
     std::vector<std::string> faults;

@@ -1,9 +1,11 @@
 // Where the windows open: every window the program places itself lies inside the available area
 // of the screen the main window is on, whatever the layout and wherever the main window stands,
-// its frame with the title bar included; a window larger than its screen is shrunk into it.
-// The screens are qmkPlacementScreens.h's: a laptop's, a desktop's and two small ones; this
-// program's own main() gives them to the offscreen platform. The offscreen platform draws no
-// title bar: a window manager's frame is simulated.
+// its frame with the title bar included; a window larger than its screen is shrunk into it, its
+// controls whole. The screens are qmkPlacementScreens.h's: a laptop's, a desktop's and two small
+// ones; this program's own main() gives them to the offscreen platform. The offscreen platform
+// draws no title bar: a window manager's frame is simulated, which a window gets once it is on
+// the screen, as a window manager frames a window when it maps it.
+#include "qmkClippedTexts.h"
 #include "qmkPlacementScreens.h"
 #include "qmkSecondaryWindowOpeners.h"
 
@@ -23,12 +25,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -59,6 +66,10 @@ std::string Text(const QRect& r) {
     std::ostringstream s;
     s << r.width() << "x" << r.height() << " at " << r.x() << "," << r.y();
     return s.str();
+}
+
+std::string Text(const QSize& s) {
+    return std::to_string(s.width()) + "x" + std::to_string(s.height());
 }
 
 class WindowPlacement : public qmk::test::UiTestFixture {
@@ -109,15 +120,66 @@ protected:
             << Window->objectName().toStdString() << " " << Text(frame) << " on the screen "
             << Text(area) << ", the main window " << Text(WindowFrameRect(&Main()));
     }
-    // Opens a modal window with Open; it must lie inside the screen while it shows.
-    void ExpectOnScreen(const QString& Title, const std::function<void()>& Open) {
+    // Window's frame is centred on the main window's, moved in only as far as the screen needs.
+    void ExpectCentred(const QWidget* Window) const {
+        const QRect area = Main().screen()->availableGeometry();
+        const QRect main = WindowFrameRect(&Main());
+        const QRect frame = WindowFrameRect(Window);
+        const QPoint centred(qRound(main.x() + main.width() / 2.0) - qRound(frame.width() / 2.0),
+                             qRound(main.y() + main.height() / 2.0) - qRound(frame.height() / 2.0));
+        const QPoint expected(
+            std::clamp(centred.x(), area.left(), area.right() + 1 - frame.width()),
+            std::clamp(centred.y(), area.top(), area.bottom() + 1 - frame.height()));
+        EXPECT_EQ(frame.topLeft(), expected) << Window->objectName().toStdString() << " "
+                                             << Text(frame) << ", the main window " << Text(main);
+    }
+    // The controls of Window that are cut or reach past the main window's screen, in each state
+    // the window shows: each page of its tab controls, and the fitting manager creating a fitting.
+    std::string CutControlsInEveryState(QWidget* Window) const {
+        const QRect area = Main().screen()->availableGeometry();
+        std::string faults;
+        const auto look = [&](const QString& State) {
+            QApplication::processEvents();
+            for (const std::string& line : qmk::test::CutControls(Window, area)) {
+                faults += (Window->windowTitle() + State).toStdString() + ": " + line + "\n";
+            }
+        };
+        look({});
+        for (QTabWidget* tabs : Window->findChildren<QTabWidget*>()) {
+            const int shown = tabs->currentIndex();
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                look(QStringLiteral(", page ") + tabs->tabText(page));
+            }
+            tabs->setCurrentIndex(shown);
+        }
+        auto* create = Window->findChild<QPushButton*>(QStringLiteral("ButtonCreateFitting"));
+        if (create != nullptr && create->isVisible()) {
+            QTest::mouseClick(create, Qt::LeftButton);
+            look(QStringLiteral(", creating a fitting"));
+            auto* cancel = Window->findChild<QPushButton*>(QStringLiteral("ButtonCancelFitting"));
+            if (cancel != nullptr) {
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        }
+        return faults;
+    }
+    // Opens a modal window with Open; once on the screen (framed) it must lie inside the screen,
+    // centred on the main window, its controls whole. Returns the size it showed with.
+    QSize ExpectOnScreen(const QString& Title, const std::function<void()>& Open) {
         bool shown = false;
+        QSize size;
         ExpectModalWindow(Title, [&](QWidget* window) {
             shown = true;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            size = window->size();
             ExpectInside(window);
+            ExpectCentred(window);
+            EXPECT_EQ(CutControlsInEveryState(window), "");
         });
         Open();
         EXPECT_TRUE(shown) << Title.toStdString();
+        return size;
     }
 
     std::unique_ptr<TProgramWindows> windows;
@@ -196,22 +258,37 @@ TEST_F(WindowPlacement, AWindowLargerThanItsScreenIsShrunkIntoIt) {
         form.resize(c.Form);
         CentreFormOnMainForm(&Main(), &form);
         EXPECT_EQ(form.size(), c.Expected);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         ExpectInside(&form);
     }
 }
 
+// Every window opens inside the main window's screen, its controls whole, on screens down to
+// 1024x600 in both layouts; back on the laptop after the small screen shrank it, each opens with
+// the size it had there before.
 TEST_F(WindowPlacement, EveryWindowOpensInsideTheMainWindowsScreen) {
     const SimulatedWindowFrame frame;
-    for (const QRect& screen : {Laptop, Desktop, Small}) {
+    std::map<std::size_t, QSize> laptopSizes; // by opener
+    const QRect screens[] = {Laptop, Desktop, Small, Laptop};
+    for (std::size_t s = 0; s < std::size(screens); ++s) {
+        const QRect& screen = screens[s];
         for (const bool tabs : {false, true}) {
             for (const bool rightEdge : {false, true}) {
                 SCOPED_TRACE(Text(screen) + (tabs ? ", tabs" : ", columns") +
                              (rightEdge ? ", at the right edge" : ", at the left edge"));
                 PlaceMainWindow(screen, tabs, rightEdge);
                 Main().GoToCalculation(CalculationFindPressure, true);
-                for (const qmk::test::SecondaryWindowOpener& opener :
-                     qmk::test::SecondaryWindowOpeners) {
-                    ExpectOnScreen(QString::fromLatin1(opener.Title), [&] { opener.Open(Main()); });
+                for (std::size_t o = 0; o < std::size(qmk::test::SecondaryWindowOpeners); ++o) {
+                    const qmk::test::SecondaryWindowOpener& opener =
+                        qmk::test::SecondaryWindowOpeners[o];
+                    const QSize size = ExpectOnScreen(QString::fromLatin1(opener.Title),
+                                                      [&] { opener.Open(Main()); });
+                    if (s == 0) {
+                        laptopSizes.emplace(o, size);
+                    } else if (screen == Laptop) {
+                        EXPECT_EQ(Text(size), Text(laptopSizes[o])) << opener.Title;
+                    }
                 }
                 // Help > About: the splash window, not modal.
                 Main().ShowSplashScreenAsNeeded();

@@ -420,6 +420,44 @@ TEST_F(FormFluidManager, OpeningSelectsTheCalculationsFluidOrTheFirstRow) {
     });
 }
 
+// At the first opening, from a calculation of the other type, the type's button shows that
+// type's default fluid selected, not its first row: water at 20 °C among the liquids after a gas
+// calculation, the default gas among the gases after a liquid one.
+TEST_F(FormFluidManager, TheOtherTypeShowsItsDefaultFluidAtTheFirstOpening) {
+    struct Case {
+        TFluidType OpenedOn;
+        const char* OtherTypeButton;
+        TFluidType Other;
+    };
+    const Case cases[] = {
+        {FluidTypeGas, "SpeedButtonFluidTypeLiquids", FluidTypeLiquid},
+        {FluidTypeLiquid, "SpeedButtonFluidTypeGases", FluidTypeGas},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.OtherTypeButton);
+        windows.reset(); // a new start: the window's first opening
+        windows = std::make_unique<TProgramWindows>();
+        TCalculation scratch(CalculationFindPressure);
+        const TFluidDataSet& opened = FluidDatabase().GetFluidDataSet(c.OpenedOn);
+        scratch.Fluid.CopyFluid(opened.GetFluidDataRec(opened.FluidCount()).Fluid);
+        TFluid standard;
+        FluidDatabase().GetDefaultFluid(standard, c.Other);
+        OpenOn(scratch, c.OpenedOn, [&](QWidget* w) {
+            auto* grid = Child<QTableView>(w, "StringGridFluidDatabase");
+            EXPECT_EQ(grid->currentIndex().row(), opened.FluidCount() - 1);
+            Click(w, c.OtherTypeButton);
+            const int row = grid->currentIndex().row();
+            const int expected = c.Other == FluidTypeLiquid ? GridRow(w, "Water", "20.000000") : 0;
+            EXPECT_EQ(row, expected);
+            EXPECT_EQ(Cell(w, row, 0).toStdString(), standard.name);
+            EXPECT_EQ(grid->selectionModel()->selectedRows().value(0).row(), row);
+            EXPECT_TRUE(grid->viewport()->rect().intersects(
+                grid->visualRect(grid->model()->index(row, 0))));
+            Click(w, "ButtonCancel");
+        });
+    }
+}
+
 TEST_F(FormFluidManager, EveryControlIsFoundByItsCaption) {
     TCalculation scratch(CalculationFindPressure);
     for (const TFluidType type : {FluidTypeLiquid, FluidTypeGas}) {

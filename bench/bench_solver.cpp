@@ -4,11 +4,11 @@
 // is the number of pipe evaluations of one solve.
 //
 // And the inverse solves of the solver tests' small gas lines near the steps of the friction
-// factor and near the limits of the loss, from their losses rounded to three digits: the
-// counters give the pipe evaluations and the progress messages of the six together (each message a
-// second's wait in the program, left out of the time here).
+// factor, near the limits of the loss and in the critical band with fittings and a rise, those
+// whose loss a line has: the counters give the pipe evaluations and the progress messages of all
+// of them together (each message a second's wait in the program, left out of the time here).
 //
-// And the same of the solver tests' eight short lines whose rise takes nearly all of the loss, with
+// And the same of the solver tests' short lines whose rise takes nearly all of the loss, with
 // standard fittings on pipes of the shipped databases (find diameter sizes the fittings to every
 // trial diameter), gas lines in the critical band among them.
 #include <benchmark/benchmark.h>
@@ -137,6 +137,9 @@ void SolveEach(benchmark::State& state, const TCalculations& calculations,
 void BM_SolveNearFrictionSteps(benchmark::State& state) {
     TCalculations calculations;
     for (const qmk::test::TStepCase& line : qmk::test::StepLines()) {
+        if (line.target == qmk::test::TStepTarget::NoLinesLoss) {
+            continue;
+        }
         calculations.push_back(std::make_unique<TCalculation>(line.kind));
         qmk::test::PrepareStepLine(*calculations.back(), line);
         calculations.back()->PressureLoss_bar_a = line.target_bar;

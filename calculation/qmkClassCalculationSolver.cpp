@@ -493,7 +493,7 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
     }
     TTrialSearch search(kind, upper,
                         !(IsGas(*this) && GasMethodOfCalculation == AGAIsothermalFlowEquation),
-                        PressureLoss_bar_a, std::move(nominalSizeAt));
+                        PressureLoss_bar_a, RunAccuracies_bar.back(), std::move(nominalSizeAt));
     bool converged = false;
     bool popupShown = false;
     bool carried = true;
@@ -611,9 +611,13 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
         }
         // Where no trial is left that could give the target more closely and a trial came within
         // the accuracy of the coarsest run, that run finds it: this one ends here, without the
-        // long path. A target no run can meet keeps its full runs.
-        if (search.Exhausted() && nearest_bar <= RunAccuracies_bar.back()) {
-            break;
+        // long path. Where none came that near, the trials beyond a step of the loss that the
+        // interval holds alone come next. A target no run can meet keeps its full runs.
+        if (search.Exhausted()) {
+            if (nearest_bar <= RunAccuracies_bar.back()) {
+                break;
+            }
+            search.LookBeyondTheStep();
         }
         if (count >= ShowPopupAfterEvaluations && !popupShown && ShowPopupCallback) {
             ShowPopupCallback(*this);

@@ -37,6 +37,14 @@ constexpr int MaxBoundarySteps = 2200;
 // continuous part of the loss changes by a few StepSide.
 constexpr double SmallestStep = 1e-9;
 
+// The golden section, by which each step of the search of the critical band narrows it.
+constexpr double GoldenSection = 0.6180339887498949;
+
+// The search of the critical band ends once the stretch that holds the loss nearest the target is
+// this share of the band wide, far below any change of the loss there that could reach the
+// target; within the trials a run makes it takes some 45 steps.
+constexpr double BandSearchWidth = 1e-9;
+
 // The band of the friction factor a Reynolds number lies in: laminar, critical, Colebrook.
 int Band(double ReynoldsNumber) {
     return ReynoldsNumber <= LaminarReynoldsNumberLimit    ? 0
@@ -51,11 +59,11 @@ bool TTrialSearch::TPoint::Usable() const {
 }
 
 TTrialSearch::TTrialSearch(TKind Kind, double Upper, bool FrictionSteps, double Target_bar,
-                           TPieceAt PieceAt)
+                           double Near_bar, TPieceAt PieceAt)
     : kind_(Kind), log_(Kind != TKind::Length), steps_(FrictionSteps && Kind != TKind::Length),
       defaultSlope_(Kind == TKind::Flow ? 2.0 : -5.0), top_(Upper), floor_(Upper * 1e-15),
       tooHighIsUpper_(Kind != TKind::Diameter), upper_(Upper), trial_(Upper / 2),
-      target_bar_(Target_bar), pieceAt_(std::move(PieceAt)) {}
+      target_bar_(Target_bar), near_bar_(Near_bar), pieceAt_(std::move(PieceAt)) {}
 
 double TTrialSearch::Scaled(double x) const {
     return log_ ? std::log(x) : x;
@@ -74,6 +82,12 @@ void TTrialSearch::Record(bool TooHigh, double Residual, double Loss_bar, double
     }
     if (probe_ >= 0) {
         probes_[probe_ / 2][probe_ % 2] = {true, TooHigh, trial_, point, state};
+    }
+    if (band_.Active) {
+        // A trial of the search of the critical band lies beyond the interval: it bounds nothing.
+        beyond_ = false;
+        RecordBandSearch({true, TooHigh, trial_, point, state});
+        return;
     }
     if (!beyond_) {
         Bound(TooHigh, point, state);
@@ -174,15 +188,12 @@ double TTrialSearch::ProbeTrial(int Step, int Side) const {
                                 : referenceTrial_ * (referenceReynoldsNumber_ / Re);
 }
 
-// Goes on between the two ends of the critical band, which lie on either side of the target, in
-// whichever direction the loss crosses it there.
-void TTrialSearch::EnterCriticalBand() {
+// Goes on between two trials on either side of the target, in whichever direction the loss
+// crosses it between them: the two ends of the critical band, or an end and a trial inside it.
+void TTrialSearch::GoOnBetween(const TProbe& a, const TProbe& b) {
     inCriticalBand_ = true;
-    const TProbe& above = probes_[0][1];
-    const TProbe& below = probes_[1][0];
-    const bool aboveIsUpper = above.Trial > below.Trial;
-    const TProbe& low = aboveIsUpper ? below : above;
-    const TProbe& high = aboveIsUpper ? above : below;
+    const TProbe& low = a.Trial < b.Trial ? a : b;
+    const TProbe& high = a.Trial < b.Trial ? b : a;
     lower_ = low.Trial;
     upper_ = high.Trial;
     lowerEnd_ = low.Point;
@@ -193,6 +204,162 @@ void TTrialSearch::EnterCriticalBand() {
     last_ = TPoint{};
     previous_ = TPoint{};
     lastSide_ = 0;
+}
+
+bool TTrialSearch::LookBeyondTheStep() {
+    if (lookBeyond_ || inCriticalBand_ || !HoldsAStepAlone()) {
+        return false;
+    }
+    lookBeyond_ = true;
+    Advance();
+    return !exhausted_;
+}
+
+// The ends of the critical band first, beyond the interval where not tried yet. Where they lie on
+// either side of the target, the search goes on between them. Where both lie on one side and the
+// run has asked for it, the band is searched for a trial on the other: in the critical band the
+// loss of a gas line whose fittings outweigh its pipe falls as the flow rises (their equivalent
+// length, K D / f, shrinks faster than the flow grows) and then rises again, so that it can dip
+// below a target that both ends of the band, and the step at 2300 below them, lie above.
+bool TTrialSearch::NextBeyondTheStep() {
+    if (!steps_ || !(referenceReynoldsNumber_ > 0) || band_.Done) {
+        return false;
+    }
+    for (const auto& [step, side] : {std::pair{0, 1}, std::pair{1, 0}}) {
+        const double trial = ProbeTrial(step, side);
+        if (!probes_[step][side].Evaluated && trial > 0 && trial < top_) {
+            probe_ = 2 * step + side;
+            beyond_ = true;
+            trial_ = trial;
+            return true;
+        }
+    }
+    const TProbe& above = probes_[0][1];
+    const TProbe& below = probes_[1][0];
+    if (!above.Evaluated || !below.Evaluated) {
+        return false;
+    }
+    if (above.TooHigh != below.TooHigh) {
+        GoOnBetween(above, below);
+        return false;
+    }
+    if (!lookBeyond_) {
+        return false;
+    }
+    StartBandSearch();
+    return true;
+}
+
+void TTrialSearch::StartBandSearch() {
+    const TProbe& above = probes_[0][1];
+    const TProbe& below = probes_[1][0];
+    const double sign = above.TooHigh ? 1.0 : -1.0;
+    band_.Active = true;
+    band_.EndsTooHigh = above.TooHigh;
+    band_.A = above.Point.U;
+    band_.B = below.Point.U;
+    band_.FA = sign * above.State.Loss_bar;
+    band_.FB = sign * below.State.Loss_bar;
+    band_.C = band_.B - GoldenSection * (band_.B - band_.A);
+    band_.D = band_.A + GoldenSection * (band_.B - band_.A);
+    band_.AtC = true;
+    band_.Steps = 0;
+    beyond_ = true;
+    trial_ = Unscaled(band_.C);
+}
+
+// A trial on the other side of the target, with a loss, ends the search: the search goes on
+// between it and the nearer end of the band. The search ends too where the loss, convex, cannot
+// reach the target between the trials so far, once a trial has come as near it as the coarsest
+// run takes or none can; and where the stretch is too narrow to hold any other trial. Otherwise
+// the golden section keeps the stretch that holds the loss farthest towards the target.
+void TTrialSearch::RecordBandSearch(const TProbe& Trial) {
+    const double loss = Trial.State.Loss_bar;
+    beyond_ = true;
+    if (Trial.TooHigh != band_.EndsTooHigh && std::isfinite(loss)) {
+        band_ = TBandSearch{.Done = true};
+        beyond_ = false;
+        const TProbe& above = probes_[0][1];
+        const TProbe& below = probes_[1][0];
+        const bool aboveNearer =
+            std::fabs(Trial.Point.U - above.Point.U) <= std::fabs(Trial.Point.U - below.Point.U);
+        GoOnBetween(Trial, aboveNearer ? above : below);
+        trial_ = NextInside();
+        exhausted_ = !Inside(trial_);
+        return;
+    }
+    const double signedLoss = !std::isfinite(loss) ? std::numeric_limits<double>::infinity()
+                              : band_.EndsTooHigh  ? loss
+                                                   : -loss;
+    (band_.AtC ? band_.FC : band_.FD) = signedLoss;
+    if (++band_.Steps == 1) {
+        band_.AtC = false;
+        trial_ = Unscaled(band_.D);
+        return;
+    }
+    const double width = std::fabs(probes_[1][0].Point.U - probes_[0][1].Point.U);
+    const double target = band_.EndsTooHigh ? target_bar_ : -target_bar_;
+    const double least = band_.LeastPossible();
+    const bool near = std::min(band_.FC, band_.FD) <= target + near_bar_;
+    if (least > target + near_bar_ || (least > target && near) ||
+        !(std::fabs(band_.B - band_.A) > BandSearchWidth * width)) {
+        // No trial of the band lies on the other side of the target.
+        band_ = TBandSearch{.Done = true};
+        beyond_ = false;
+        trial_ = NextInside();
+        exhausted_ = true;
+        return;
+    }
+    trial_ = Unscaled(band_.Narrow());
+}
+
+double TTrialSearch::TBandSearch::LeastPossible() const {
+    constexpr double lowest = -std::numeric_limits<double>::infinity();
+    if (!std::isfinite(FC) || !std::isfinite(FD)) {
+        return lowest;
+    }
+    // A convex function lies above the extensions of its chords: on either side of C and D
+    // above that of CD, between them above those of AC and DB. An end without a loss (a flow the
+    // line cannot carry) gives no chord.
+    const auto line = [](double u0, double f0, double u1, double f1) {
+        return [=](double u) { return f0 + (f1 - f0) * (u - u0) / (u1 - u0); };
+    };
+    const auto cd = line(C, FC, D, FD);
+    const auto ac = line(A, FA, C, FC);
+    const auto db = line(D, FD, B, FB);
+    const bool fromA = std::isfinite(FA);
+    const bool fromB = std::isfinite(FB);
+    const auto between = [&](double u) {
+        return std::max(fromA ? ac(u) : lowest, fromB ? db(u) : lowest);
+    };
+    double least = std::min({cd(A), cd(B), between(C), between(D)});
+    if (fromA && fromB) {
+        // Where the extensions of AC and DB cross between C and D.
+        const double slopes = (FC - FA) / (C - A) - (FB - FD) / (B - D);
+        const double crossing = (db(0) - ac(0)) / slopes;
+        if ((crossing - C) * (crossing - D) < 0) {
+            least = std::min(least, between(crossing));
+        }
+    }
+    return least;
+}
+
+double TTrialSearch::TBandSearch::Narrow() {
+    AtC = FC <= FD;
+    if (AtC) {
+        B = D;
+        FB = FD;
+        D = C;
+        FD = FC;
+        C = B - GoldenSection * (B - A);
+    } else {
+        A = C;
+        FA = FC;
+        C = D;
+        FC = FD;
+        D = A + GoldenSection * (B - A);
+    }
+    return AtC ? C : D;
 }
 
 // The next trial: a side of a step, an end of the critical band, or the choice inside the
@@ -221,27 +388,15 @@ void TTrialSearch::Advance() {
                 }
             }
         }
-        if (HoldsAStepAlone()) {
-            exhausted_ = true;
-            if (!inCriticalBand_ && EndsInDifferentBands()) {
-                // The ends of the critical band, beyond the interval where not tried yet.
-                for (const auto& [step, side] : {std::pair{0, 1}, std::pair{1, 0}}) {
-                    const double trial = ProbeTrial(step, side);
-                    if (!probes_[step][side].Evaluated && trial > 0 && trial < top_) {
-                        probe_ = 2 * step + side;
-                        beyond_ = true;
-                        trial_ = trial;
-                        exhausted_ = false;
-                        return;
-                    }
-                }
-                const TProbe& above = probes_[0][1];
-                const TProbe& below = probes_[1][0];
-                if (above.Evaluated && below.Evaluated && above.TooHigh != below.TooHigh) {
-                    EnterCriticalBand();
-                    exhausted_ = false;
-                }
+    }
+    if ((straddling_ >= StraddlingTrials || lookBeyond_) && HoldsAStepAlone()) {
+        exhausted_ = true;
+        if (!inCriticalBand_ && (EndsInDifferentBands() || lookBeyond_)) {
+            if (NextBeyondTheStep()) {
+                exhausted_ = false;
+                return;
             }
+            exhausted_ = !inCriticalBand_;
         }
     }
     trial_ = NextInside();

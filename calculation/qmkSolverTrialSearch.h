@@ -30,6 +30,19 @@
 // critical band are tried, and where they lie on either side of the target the search goes on
 // between them.
 //
+// Where no trial has come within the accuracy of the coarsest run, the run asks for more (the step
+// of the friction factor or of the nominal size that the interval holds alone is no line). Then the
+// ends of the critical band are tried beyond a change of nominal size as well: where the loss steps
+// down at 3500 (a liquid's, the general equation's), the line can lie in the band while the search
+// came down to a change of size beyond it. And where both ends lie on one side of the target, the
+// band is searched for a trial on the other: the loss of a gas line whose fittings outweigh its
+// pipe falls there and rises again, and can dip below a target that both ends, and the step at
+// 2300, lie above. The loss of the band is convex: a golden-section search for its least loss (its
+// greatest, for a target above both ends) finds such a trial, and the chords between its trials
+// bound the least loss there can be. It ends once that bound lies beyond the target by more than
+// the coarsest run takes, or beyond it at all once a trial has come that near. From a trial on the
+// other side the search goes on between it and the nearer end of the band.
+//
 // Find diameter brings the nominal size of the pipe, and with it the standard fittings, to every
 // trial diameter: the loss steps where the nominal size changes, as the fittings' K does. The
 // nominal size of a diameter is known without evaluating the line, so the trial values at such a
@@ -70,8 +83,9 @@ public:
     using TPieceAt = std::function<int(double)>;
 
     // The interval [0, Upper]; FrictionSteps tells whether the loss steps where the friction
-    // factor changes band; Target_bar is the loss sought.
-    TTrialSearch(TKind Kind, double Upper, bool FrictionSteps, double Target_bar,
+    // factor changes band; Target_bar is the loss sought, Near_bar how near it a loss must come
+    // for the coarsest run to take its trial.
+    TTrialSearch(TKind Kind, double Upper, bool FrictionSteps, double Target_bar, double Near_bar,
                  TPieceAt PieceAt = {});
 
     double Trial() const { return trial_; }
@@ -85,6 +99,11 @@ public:
     // The outcome of the trial: whether its loss was too high, its residual (not a number when it
     // has none), its loss in bar and its Reynolds number (not a number when it has none).
     void Record(bool TooHigh, double Residual, double Loss_bar, double ReynoldsNumber);
+
+    // Once the interval holds a step of the loss alone and no trial has come near the target: the
+    // trials beyond it, in the critical band, that could still give the target; false when there
+    // are none (or they have been tried). Trial() is the next of them.
+    bool LookBeyondTheStep();
 
 private:
     static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -126,7 +145,14 @@ private:
     // or 1 (3500).
     double ProbeTrial(int Step, int Side) const;
     void Bound(bool TooHigh, const TPoint& Point, const TEndState& State);
-    void EnterCriticalBand();
+    // Goes on between two trials on either side of the target, in whichever direction the loss
+    // crosses it between them.
+    void GoOnBetween(const TProbe& a, const TProbe& b);
+    // The next trial beyond a step alone: an end of the critical band, or the search of the band
+    // for its loss nearest the target; false when none is left.
+    bool NextBeyondTheStep();
+    void StartBandSearch();
+    void RecordBandSearch(const TProbe& Trial);
     void Advance();
     double NextInside() const;
     double Slope(const TPoint& p) const;
@@ -156,8 +182,28 @@ private:
     int probe_ = -1;      // the current trial is probes_[probe_ / 2][probe_ % 2]
     bool beyond_ = false; // the current trial lies outside the interval
     bool inCriticalBand_ = false;
+    bool lookBeyond_ = false; // the run asked for the trials beyond a step alone
+    // The golden-section search of the critical band (on the scale) for the trial whose loss lies
+    // farthest towards the target, while both ends of the band lie on the other side of it. The
+    // loss there is convex (the equivalent length of the fittings falls with the Reynolds number
+    // as 1 / (Re - 1500)): it is sought with its sign turned where the greatest is sought.
+    struct TBandSearch {
+        bool Active = false;
+        bool Done = false;
+        bool EndsTooHigh = false;          // the least loss is sought, else the greatest
+        double A = 0, C = 0, D = 0, B = 0; // the ends of the stretch that holds it and the golden
+                                           // points inside, C nearer A
+        double FA = NaN, FC = NaN, FD = NaN, FB = NaN; // their signed losses
+        bool AtC = true;                               // the trial is at C, else at D
+        int Steps = 0;
+        // The least signed loss a convex loss can have in the stretch, given the four.
+        double LeastPossible() const;
+        // Narrows the stretch to the side of the lesser of C and D; the next trial's position.
+        double Narrow();
+    } band_;
     int straddling_ = 0; // trials in a row after which the ends lay in different bands or pieces
     const double target_bar_;
+    const double near_bar_;
     const TPieceAt pieceAt_;
     // The trials in a row on one side of the target (1 too high, -1 too low, 0 none), and the
     // losses of the last of them, which tell whether the loss has settled.

@@ -1,10 +1,10 @@
 // Short lines whose rise takes nearly all of the loss, with standard fittings of the shipped
-// fitting database on a pipe of the shipped pipe database, each with its loss rounded to three
+// fitting database on a pipe of the shipped pipe database, most with their loss rounded to three
 // digits as a user types it from a report: inverse solves that once waited behind the progress
-// message. Find diameter brings the fittings to the nominal size of every trial diameter, so the
-// loss steps where the size changes; in the critical band the loss of a gas line whose fittings
-// outweigh its pipe falls as the flow rises. The solver's tests and its benchmark take the same
-// lines, and the round-trip sweep the same databases.
+// message or were called impossible. Find diameter brings the fittings to the nominal size of every
+// trial diameter, so the loss steps where the size changes; in the critical band the loss of a gas
+// line whose fittings outweigh its pipe falls as the flow rises. The solver's tests and its
+// benchmark take the same lines, and the round-trip sweep the same databases.
 #pragma once
 
 #include "calculation/qmkClassCalculation.h"
@@ -293,6 +293,48 @@ inline const std::vector<TRisingCase>& RisingLines() {
           {4, "ValveAngle", Exit},
           {4, "CheckSwingClearway", Exit},
           {4, "ValveDiaphragmWeir", Entry}}},
+        // The loss of the general equation steps down at 3500 as the diameter narrows, and the
+        // search came down to a change of nominal size beyond it whose step holds the target: the
+        // line lies in the critical band, whose ends lie on either side of the target.
+        {"General, size step beyond the critical band",
+         CalculationFindDiameter,
+         0.0048125462,
+         TRisingFluid::Air,
+         GeneralIsothermalFlowEquation,
+         IdealGasLawModel,
+         "coppertube",
+         "typek",
+         0.010210799999999999,
+         7.2580565794280529,
+         1.5e-06,
+         2.0547707463525202,
+         0.00048477890177959918,
+         7.2580565794280529,
+         0.94758521774452842,
+         0.80101846559613965,
+         {{3, "Elbow90LR", Exit}, {3, "Bend90R3D", Entry}}},
+        // Water at Re 1000 in 76 m of 12" Sch 40 galvanised steel, 7.6 m of rise: the search came
+        // down to a change of nominal size at a Reynolds number of 3685, the line lies in the
+        // critical band.
+        {"Water, size step beyond the critical band",
+         CalculationFindDiameter,
+         0.749,
+         TRisingFluid::Water,
+         Liquid,
+         IdealGasLawModel,
+         "galvanisedsteel",
+         "sch40",
+         0.30322520000000003,
+         76.335453518636669,
+         0.000152,
+         12.258640406686544,
+         0.24364775041303799,
+         7.6482826268341499,
+         0.92,
+         1,
+         {{1, "ValveDiaphragmStraight", Exit},
+          {3, "ValvePlug3WayBranch", Exit},
+          {4, "Return180", Entry}}},
     };
     return cases;
 }

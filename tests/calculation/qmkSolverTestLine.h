@@ -1,6 +1,6 @@
 // What the solver tests' tables of lines share in building a calculation: their natural gas, the
 // pipe, rise, start pressure and gas figures of a line (each table names them alike), and the
-// last step, the start of the line and its flow.
+// last step, the start of the line and its flow; and what a solve that finds no line says.
 #pragma once
 
 #include "calculation/qmkClassCalculation.h"
@@ -9,6 +9,10 @@
 #include <string>
 
 namespace qmk::test {
+
+// What a solve that finds no line says.
+inline const std::string NoResultMessage =
+    "No result found.\r\rInput values may define a scenario that is not possible.";
 
 // Natural gas at 15 °C: air's figures but for its name, density, viscosity and ratio of
 // specific heats.

@@ -14,13 +14,13 @@
 
 #include "model/qmkClassPipeDiameterSet.h"
 #include "model/qmkClassPipeNominalSizeSet.h"
+#include "qmkSolverTestLine.h"
 
 namespace {
 
 constexpr double g = 9.80665;
 constexpr double Pi = std::numbers::pi;
-const std::string NoResult =
-    "No result found.\r\rInput values may define a scenario that is not possible.";
+using qmk::test::NoResultMessage;
 
 // Relative comparison, by default within 0.1 %.
 #define EXPECT_RELATIVE(expected, actual, ...)                                                     \
@@ -314,7 +314,7 @@ TEST(CalculationSolverBisection, UnreachableTargetRunsFourTimesWithProgressAndPa
     std::string msg;
     c.CalcResults(success, msg, TPipeNominalSizeSet(1, 1), TFittingSet(1), show, hide);
     EXPECT_FALSE(success);
-    EXPECT_EQ(msg, NoResult);
+    EXPECT_EQ(msg, NoResultMessage);
     // Each run: the fittings' check and 201 trials; the message after the 50th trial.
     EXPECT_EQ(c.PipeEvaluationCount, 4 * 202);
     EXPECT_EQ(evaluationsAtShow, 1 + 50);
@@ -339,7 +339,7 @@ TEST(CalculationSolverBisection, APipeWithoutFlowIsNoResult) {
     std::string msg;
     Solve(c, success, msg);
     EXPECT_FALSE(success) << "diameter " << c.Pipe.InnerDiameter_m;
-    EXPECT_EQ(msg, NoResult);
+    EXPECT_EQ(msg, NoResultMessage);
 }
 
 TEST(CalculationSolverBisection, RunsMeetTheTargetAndAgreeWithAPlainBisection) {

@@ -15,14 +15,14 @@
 #include "foundation/qmkGlobals.h"
 #include "model/qmkCalculations.h"
 #include "model/qmkClassPipeNominalSizeSet.h"
+#include "qmkSolverTestLine.h"
 
 namespace {
 
 constexpr double g = 9.80665;
 constexpr double Pi = std::numbers::pi;
 constexpr double Atm = 1.01325; // bar a
-const std::string NoResult =
-    "No result found.\r\rInput values may define a scenario that is not possible.";
+using qmk::test::NoResultMessage;
 
 // Relative comparison, by default within 0.1 %.
 #define EXPECT_RELATIVE(expected, actual, ...)                                                     \
@@ -380,7 +380,7 @@ TEST(CalculationSolverGas, AFlowTheLineCannotCarryIsNoResult) {
         std::string msg;
         Solve(c, success, msg);
         EXPECT_FALSE(success);
-        EXPECT_EQ(msg, NoResult);
+        EXPECT_EQ(msg, NoResultMessage);
     }
 
     // The complete isothermal equation has a largest flow: beyond it the end-pressure solver
@@ -399,7 +399,7 @@ TEST(CalculationSolverGas, AFlowTheLineCannotCarryIsNoResult) {
         std::string msg;
         Solve(c, success, msg);
         if (!success) {
-            EXPECT_EQ(msg, NoResult);
+            EXPECT_EQ(msg, NoResultMessage);
             EXPECT_LT(c.PressureLoss_bar_a, 0.9 * (line.P1 + Atm)); // it looks like a result
             break;
         }
@@ -424,7 +424,7 @@ TEST(CalculationSolverGas, AFlowTheLineCannotCarryIsNoResult) {
     flow.PressureLoss_bar_a = general.P1 + Atm + 1e-3;
     Solve(flow, success, msg);
     EXPECT_FALSE(success);
-    EXPECT_EQ(msg, NoResult);
+    EXPECT_EQ(msg, NoResultMessage);
 }
 
 TEST(CalculationSolverGas, ANonPositiveCustomZIsRefusedBeforeAnyEvaluation) {

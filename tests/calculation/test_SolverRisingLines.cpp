@@ -63,7 +63,10 @@ TEST(SolverRisingLines, ALineOfTheLossIsFoundWithoutTheProgressMessage) {
         PrepareRisingLine(c, k);
         c.PressureLoss_bar_a = k.target_bar;
         const TSolve solve = SolveRisingLine(c);
-        ASSERT_TRUE(solve.success) << solve.msg;
+        EXPECT_TRUE(solve.success) << solve.msg;
+        if (!solve.success) {
+            continue;
+        }
         EXPECT_EQ(solve.shows, 0);
         EXPECT_TRUE(solve.pauses.empty());
         EXPECT_NEAR(FoundLineLoss(k, c), k.target_bar, 1e-6);

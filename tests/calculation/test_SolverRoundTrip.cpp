@@ -18,20 +18,28 @@
 // the nominal size of every trial diameter as the calculate command does (the loss steps where
 // the size changes, and a target can lie in such a step).
 //
+// A second sweep, from seeds of its own, draws such small and short gas lines in the critical band
+// alone (Reynolds numbers of 2300 to 3500), each with fittings and a rise, for the equations that
+// take the friction factor through the fittings alone (Weymouth, Panhandle A and B, IGT): the
+// loss of a line whose fittings outweigh its pipe can fall there as the flow rises, and dip below
+// a target that the step at 2300 and both ends of the band lie above. Each line is inverted from
+// its own loss and from that loss rounded to three digits.
+//
 // The summary table is printed; a row counts the lines found again, those where the search
-// settled on another line of the same loss (only where the loss is not monotonic: a liquid
-// whose Reynolds number lies near the ends of the critical zone, where the friction factor
-// steps down), the targets no line has (refused before the solve by the check of the calculate
-// command, or solved), the failed solves and the progress messages: those of the solves with a
-// line and those of the solves without. Lines that have no forward result, or a loss of more
-// than 60 % of the inlet pressure (no gas line is built so), are drawn again and counted with
-// their reason.
+// settled on another line of the same loss (only where the loss is not monotonic: a line whose
+// Reynolds number lies near the ends of the critical zone, where the friction factor steps down,
+// or a gas line with fittings in it), the targets no line has (refused before the solve by the
+// check of the calculate command, or solved), the failed solves and the progress messages: those of
+// the solves with a line and those of the solves without. Lines that have no forward result, or a
+// loss of more than 60 % of the inlet pressure (no gas line is built so), are drawn again and
+// counted with their reason.
 #include "calculation/qmkClassCalculation.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -52,6 +60,8 @@ constexpr double Atm = 1.01325;
 // The accuracy of the last (coarsest) run of a solve, bar.
 constexpr double CoarsestAccuracy_bar = 1e-6;
 constexpr int LinesPerEquation = 2016;
+// The lines of each row of the critical band, each inverted from two targets.
+constexpr int CriticalLinesPerRow = 750;
 
 // Uniform numbers from a fixed seed, the same on every machine (mt19937_64 is specified to the
 // bit; the standard distributions are not).
@@ -69,7 +79,19 @@ private:
     std::mt19937_64 engine_;
 };
 
-enum class TBand { Laminar, Critical, Turbulent, Transition, ShortRise };
+// The lines of a row: the Reynolds numbers of a liquid band (laminar, critical, turbulent), or
+// small lines across the steps of the friction factor (Transition), short lines whose rise takes
+// nearly all of the loss (ShortRise), and the two in the critical band alone with fittings and a
+// rise (CriticalRise, ShortCriticalRise).
+enum class TBand {
+    Laminar,
+    Critical,
+    Turbulent,
+    Transition,
+    ShortRise,
+    CriticalRise,
+    ShortCriticalRise
+};
 
 // One row of the sweep: a gas equation with a Z model, or a liquid band.
 struct TEquation {
@@ -213,7 +235,9 @@ TLine DrawShortRisingLine(const TEquation& eq, TDraw& draw) {
     line.L = draw.LogBetween(1.0, 100.0);
     line.P1 = draw.LogBetween(eq.gas ? 1.0 : 0.1, 100.0);
     line.rise = std::min(eq.gas ? draw.LogBetween(0.1, 50.0) : draw.LogBetween(0.01, 10.0), line.L);
-    const double Re = draw.LogBetween(50, eq.gas ? 4000 : 2200);
+    const double Re = eq.band == TBand::ShortCriticalRise
+                          ? draw.Between(LaminarReynoldsNumberLimit, CriticalReynoldsNumberLimit)
+                          : draw.LogBetween(50, eq.gas ? 4000 : 2200);
     if (eq.gas) {
         if (draw.Index(2) == 0) {
             line.fluid.SetToAir();
@@ -243,7 +267,7 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
     static const double roughnesses[] = {1.5e-6, 4.57e-5, 1.5e-4}; // plastic, steel, galvanised
     static const double Ks[] = {0.3, 0.9, 0.2, 6.0, 2.0, 0.5, 1.0};
     for (;;) {
-        if (eq.band == TBand::ShortRise) {
+        if (eq.band == TBand::ShortRise || eq.band == TBand::ShortCriticalRise) {
             TLine line = DrawShortRisingLine(eq, draw);
             std::string message;
             if (!ForwardLoss(eq, line, Loss_bar, message)) {
@@ -253,17 +277,18 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
             return line;
         }
         TLine line;
-        const bool smallGasLine = eq.gas && eq.band == TBand::Transition;
+        const bool critical = eq.band == TBand::CriticalRise;
+        const bool smallGasLine = eq.gas && (eq.band == TBand::Transition || critical);
         line.D = smallGasLine ? draw.LogBetween(0.005, 0.3) : draw.LogBetween(0.01, 1.0);
         line.L = smallGasLine ? draw.LogBetween(1.0, 1e4) : draw.LogBetween(1.0, 1e5);
         line.e = roughnesses[draw.Index(3)];
         line.P1 = draw.LogBetween(0.1, 100.0);
-        const int kinds = draw.Index(6);
+        const int kinds = critical ? 1 + draw.Index(5) : draw.Index(6);
         for (int k = 0; k < kinds; ++k) {
             line.fittings.push_back({Ks[draw.Index(7)], 1 + draw.Index(4),
                                      draw.Index(2) == 0 ? EntryFitting : ExitFitting});
         }
-        const int elevation = draw.Index(3); // none, rise, fall
+        const int elevation = critical ? 1 : draw.Index(3); // none, rise, fall
         const double area = std::numbers::pi * line.D * line.D / 4;
         if (eq.gas) {
             if (draw.Index(2) == 0) {
@@ -276,8 +301,10 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
             line.efficiency = eq.equation == AGAIsothermalFlowEquation ? draw.Between(0.92, 0.97)
                                                                        : draw.Between(0.85, 1.0);
             line.customZ = draw.Between(0.8, 1.0);
-            if (eq.band == TBand::Transition) {
-                const double Re = draw.Between(800, 4000);
+            if (smallGasLine) {
+                const double Re =
+                    critical ? draw.Between(LaminarReynoldsNumberLimit, CriticalReynoldsNumberLimit)
+                             : draw.Between(800, 4000);
                 line.massFlow_kgs = Re * std::numbers::pi * line.D * line.fluid.centipoise / 4000;
             } else {
                 const double inletDensity = line.fluid.density_kgs_m3 * (line.P1 + Atm) / Atm;
@@ -312,7 +339,7 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
             ++Redrawn["a loss over 60 % of the inlet pressure"];
             continue;
         }
-        if (eq.band == TBand::Transition && friction < 1e-4) {
+        if ((eq.band == TBand::Transition || critical) && friction < 1e-4) {
             ++Redrawn["a friction loss below 100 Pa"];
             continue;
         }
@@ -430,8 +457,9 @@ bool TargetInASizeStep(const TEquation& eq, const TLine& line, double target) {
 // Reynolds numbers of 2300 and 3500, where the loss can jump across the target in the direction
 // in which it rises with the Reynolds number (which follows the flow and the inverse of the
 // diameter): no line has the target there, unless the loss crosses it inside the critical band
-// between the steps, where it need not rise (a gas line whose fittings outweigh the pipe). The
-// loss of a standard pipe's find diameter steps where the nominal size changes, too.
+// between the steps, where it need not rise (a gas line whose fittings outweigh the pipe); a line
+// of the band without a forward result cannot carry its flow, and has more loss than any target.
+// The loss of a standard pipe's find diameter steps where the nominal size changes, too.
 bool NoLineHasTheLoss(const TEquation& eq, TEnumCalculations kind, const TLine& line, double Re,
                       double target) {
     const double x = Unknown(kind, line);
@@ -464,7 +492,7 @@ bool NoLineHasTheLoss(const TEquation& eq, TEnumCalculations kind, const TLine& 
         const double ReAt = bandStart + (bandEnd - bandStart) * i / 64;
         double loss = 0;
         if (!lossAt(ReAt, loss)) {
-            return false;
+            loss = std::numeric_limits<double>::infinity();
         }
         if (i > 0 && (previous - target) * (loss - target) <= 0 &&
             CrossingMeetsTheTarget(lossAt, previousRe, previous, ReAt, loss, target)) {
@@ -561,9 +589,14 @@ void Invert(const TEquation& eq, TEnumCalculations kind, const TLine& line, doub
     // Near the ends of the critical zone the Darcy friction factor steps down as the Reynolds
     // number rises (at 2300 and at 3500): a loss there can have another root, for a liquid and
     // for a gas alike (through the friction of the general and complete equations and the
-    // equivalent length of the fittings).
-    const auto nearStep = [](double Re) {
-        return (Re > 2000 && Re < 2700) || (Re > 3100 && Re < 4000);
+    // equivalent length of the fittings). Inside the zone the loss of a gas line with fittings
+    // can fall as the flow rises, and rise again.
+    const bool fittings =
+        !line.fittings.empty() || (line.standard && !line.standard->fittings.empty());
+    const auto nearStep = [&](double Re) {
+        return (Re > 2000 && Re < 2700) || (Re > 3100 && Re < 4000) ||
+               (eq.gas && fittings && Re > LaminarReynoldsNumberLimit &&
+                Re < CriticalReynoldsNumberLimit);
     };
     if (lossMet && (nearStep(lineRe) || nearStep(foundRe))) {
         ++row.otherRoot;
@@ -575,27 +608,48 @@ void Invert(const TEquation& eq, TEnumCalculations kind, const TLine& line, doub
     row.failures.push_back(Describe(line) + text);
 }
 
-std::vector<TEquation> Equations() {
-    const std::pair<const char*, TMethodOfCalculationCompressible> gasEquations[] = {
-        {"General", GeneralIsothermalFlowEquation},
-        {"Complete", CompleteIsothermalFlowEquation},
-        {"AGA", AGAIsothermalFlowEquation},
-        {"Weymouth", WeymouthIsothermalFlowEquation},
-        {"Panhandle A", PanhandleAIsomthermalFlowEquation},
-        {"Panhandle B", PanhandleBIsomthermalFlowEquation},
-        {"IGT", IGTIsothermalFlowEquation},
-    };
+using TGasEquations = std::vector<std::pair<const char*, TMethodOfCalculationCompressible>>;
+
+// The equations that take the friction factor through the fittings alone: in the critical band
+// the loss of a line whose fittings outweigh its pipe can fall as the flow rises.
+const TGasEquations FittingsFrictionEquations = {
+    {"Weymouth", WeymouthIsothermalFlowEquation},
+    {"Panhandle A", PanhandleAIsomthermalFlowEquation},
+    {"Panhandle B", PanhandleBIsomthermalFlowEquation},
+    {"IGT", IGTIsothermalFlowEquation},
+};
+
+const TGasEquations AllGasEquations = {
+    {"General", GeneralIsothermalFlowEquation},
+    {"Complete", CompleteIsothermalFlowEquation},
+    {"AGA", AGAIsothermalFlowEquation},
+    FittingsFrictionEquations[0],
+    FittingsFrictionEquations[1],
+    FittingsFrictionEquations[2],
+    FittingsFrictionEquations[3],
+};
+
+// The rows of each gas equation given with each Z model, of one band.
+std::vector<TEquation> GasRows(const std::string& Suffix, TBand Band,
+                               const TGasEquations& GasEquations = AllGasEquations) {
     const std::pair<const char*, TZCompressibilityModel> zModels[] = {
         {"ideal", IdealGasLawModel}, {"custom Z", CustomZModel}, {"CNGA", CNGAModel}};
     std::vector<TEquation> rows;
-    // Each gas equation with each Z model; a liquid row of each band.
-    const auto addGasRows = [&](const std::string& suffix, TBand band) {
-        for (const auto& [name, equation] : gasEquations) {
-            for (const auto& [zName, zModel] : zModels) {
-                rows.push_back(
-                    {std::string(name) + ", " + zName + suffix, true, equation, zModel, band});
-            }
+    for (const auto& [name, equation] : GasEquations) {
+        for (const auto& [zName, zModel] : zModels) {
+            rows.push_back(
+                {std::string(name) + ", " + zName + Suffix, true, equation, zModel, Band});
         }
+    }
+    return rows;
+}
+
+// Each gas equation with each Z model; a liquid row of each band.
+std::vector<TEquation> Equations() {
+    std::vector<TEquation> rows;
+    const auto addGasRows = [&](const std::string& suffix, TBand band) {
+        const std::vector<TEquation> gasRows = GasRows(suffix, band);
+        rows.insert(rows.end(), gasRows.begin(), gasRows.end());
     };
     const auto addLiquidRow = [&](const char* name, TBand band) {
         rows.push_back({name, false, GeneralIsothermalFlowEquation, IdealGasLawModel, band});
@@ -611,31 +665,36 @@ std::vector<TEquation> Equations() {
     return rows;
 }
 
-TEST(SolverRoundTrip, EveryInverseSolveFindsTheLineItCameFrom) {
+// Inverts the lines of each row by the three kinds, each row's lines drawn from a seed of its own,
+// counted from FirstSeed: from their own loss, from that loss rounded to three digits (across the
+// steps of the friction factor and in short rising lines), or from both (in the critical band).
+// Prints the summary table; no solve may fail or show the progress message.
+void Sweep(const std::vector<TEquation>& Rows, std::uint64_t FirstSeed, int LinesPerRow) {
     // A progress message that did show would otherwise wait a second.
     const TCalculationPause previous =
         TCalculation::SetProgressPause([](std::chrono::milliseconds) {});
-    const std::vector<TEquation> rows = Equations();
-    // Each gas equation spreads its lines over its three Z models.
-    const int linesPerRow = LinesPerEquation / 3;
     const TEnumCalculations kinds[] = {CalculationFindFlow, CalculationFindDiameter,
                                        CalculationFindLength};
     std::printf("%-30s %-9s %6s %6s %6s %6s %6s %6s %6s\n", "lines", "kind", "lines", "found",
                 "other", "noline", "failed", "shown", "nshown");
     std::map<std::string, int> redrawn;
     TRow total;
-    std::uint64_t seed = 1;
-    for (const TEquation& eq : rows) {
+    std::uint64_t seed = FirstSeed;
+    for (const TEquation& eq : Rows) {
         TDraw draw(seed++);
         TRow results[3];
-        for (int n = 0; n < linesPerRow; ++n) {
-            double target = 0;
-            const TLine line = DrawLine(eq, draw, redrawn, target);
-            if (eq.band == TBand::Transition || eq.band == TBand::ShortRise) {
-                target = ThreeDigits(target);
-            }
-            for (int k = 0; k < 3; ++k) {
-                Invert(eq, kinds[k], line, target, draw, results[k]);
+        const bool critical = eq.band == TBand::CriticalRise || eq.band == TBand::ShortCriticalRise;
+        const bool rounded =
+            critical || eq.band == TBand::Transition || eq.band == TBand::ShortRise;
+        for (int n = 0; n < LinesPerRow; ++n) {
+            double loss = 0;
+            const TLine line = DrawLine(eq, draw, redrawn, loss);
+            for (const double target : {loss, ThreeDigits(loss)}) {
+                if (target == loss ? critical || !rounded : rounded) {
+                    for (int k = 0; k < 3; ++k) {
+                        Invert(eq, kinds[k], line, target, draw, results[k]);
+                    }
+                }
             }
         }
         for (int k = 0; k < 3; ++k) {
@@ -665,6 +724,20 @@ TEST(SolverRoundTrip, EveryInverseSolveFindsTheLineItCameFrom) {
         std::printf("  %6d  %s\n", count, reason.c_str());
     }
     TCalculation::SetProgressPause(previous);
+}
+
+TEST(SolverRoundTrip, EveryInverseSolveFindsTheLineItCameFrom) {
+    // Each gas equation spreads its lines over its three Z models.
+    Sweep(Equations(), 1, LinesPerEquation / 3);
+}
+
+TEST(SolverRoundTrip, EveryLineOfTheCriticalBandWithFittingsAndARiseIsFound) {
+    std::vector<TEquation> rows =
+        GasRows(", critical, rise", TBand::CriticalRise, FittingsFrictionEquations);
+    const std::vector<TEquation> shortRows =
+        GasRows(", short, critical, rise", TBand::ShortCriticalRise, FittingsFrictionEquations);
+    rows.insert(rows.end(), shortRows.begin(), shortRows.end());
+    Sweep(rows, 1001, CriticalLinesPerRow);
 }
 
 } // namespace

@@ -307,9 +307,7 @@ class ReportsOfSolvedLines : public qmk::test::CalculateFixture {
 protected:
     void SetUp() override {
         CalculateFixture::SetUp();
-        hadTemporaryFolder_ = qEnvironmentVariableIsSet("TMPDIR");
-        previousTemporaryFolder_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QByteArray::fromStdString(temporary_.path().string()));
+        temporary_.emplace();
         qmk::platform::InstallPdfExporter(&qmk::platform::ExportSheetAsPdf);
         form->SetShellOpenFileHook([this](const std::string& file) {
             opened_.push_back(file);
@@ -323,11 +321,7 @@ protected:
         FormOptions = nullptr;
         options_.reset();
         qmk::platform::InstallPdfExporter(nullptr);
-        if (hadTemporaryFolder_) {
-            qputenv("TMPDIR", previousTemporaryFolder_);
-        } else {
-            qunsetenv("TMPDIR");
-        }
+        temporary_.reset();
         CalculateFixture::TearDown();
     }
 
@@ -401,9 +395,7 @@ protected:
 
 private:
     std::vector<std::string> opened_;
-    qmk::test::TempDir temporary_;
-    bool hadTemporaryFolder_ = false;
-    QByteArray previousTemporaryFolder_;
+    std::optional<qmk::test::PrivateTemporaryFolder> temporary_;
     qmk::resources::QtImageProvider pictures_;
     qmk::platform::ScopedImageProvider provider_{pictures_};
 };

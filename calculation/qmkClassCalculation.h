@@ -577,13 +577,12 @@ public:
     std::string GetLengthUnitString(bool UseResultUnit) const;
     std::string GetPressureUnitString() const; // pressure name of PressureUnit
 
+private:
     // A result that the solve gives as the difference of pressures whose sizes add up to
     // Scale_bar, in bar: 0 where it lies within the solve's tolerance of zero (the tolerance of
     // the loss, ResultLossTolerance_bar, and the roundings of those pressures), since its digits
     // then tell of the solve and not of the line; otherwise the difference as it is.
     double ResultPressureDifference_bar(double Difference_bar, double Scale_bar) const;
-
-private:
     TUnit PressureLossUnitFor(bool UseResultUnit) const;
     double PressureDrop_bar() const;
     double LossValue(TUnit InternalUnit, double Value, bool UseResultUnit) const;

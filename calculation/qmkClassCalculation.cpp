@@ -92,6 +92,7 @@ void TCalculation::Clear(bool ClearUnits) {
     Flow_SCMH = 0;
     Temperature_k = 0;
     EntryDensity_kgs_m3 = 0;
+    ZCompressibilityFactorAtStartOfPipe = 1.0;
     Pressure_bar_g = 0;
     EntryVelocity_ms = 0;
     ExitVelocity_ms = 0;
@@ -106,6 +107,7 @@ void TCalculation::Clear(bool ClearUnits) {
     GasFlowTemperaturePressureModel = std_15degC_101325Pa;
     AtmosphericPressure_bar_a = StandardAtmosphere_bar_a;
     PressureLoss_bar_a = 1.0;
+    ResultLossTolerance_bar = 0;
 
     if (ClearUnits) {
         UnitsSystem = UnitsSystemMetric;
@@ -174,6 +176,7 @@ void TCalculation::Copy(const TCalculation& TheCalculation) {
     FlowRateType = c.FlowRateType;
     Temperature_k = c.Temperature_k;
     EntryDensity_kgs_m3 = c.EntryDensity_kgs_m3;
+    ZCompressibilityFactorAtStartOfPipe = c.ZCompressibilityFactorAtStartOfPipe;
     Pressure_bar_g = c.Pressure_bar_g;
     GasMethodOfCalculation = c.GasMethodOfCalculation;
     PipelineEfficiency = c.PipelineEfficiency;
@@ -181,6 +184,7 @@ void TCalculation::Copy(const TCalculation& TheCalculation) {
     GasFlowTemperaturePressureModel = c.GasFlowTemperaturePressureModel;
     AtmosphericPressure_bar_a = c.AtmosphericPressure_bar_a;
     PressureLoss_bar_a = c.PressureLoss_bar_a;
+    ResultLossTolerance_bar = c.ResultLossTolerance_bar;
     UnitsSystem = c.UnitsSystem;
     InternalRoughnessUnit = c.InternalRoughnessUnit;
     InternalDiameterUnit = c.InternalDiameterUnit;

@@ -132,7 +132,7 @@ public:
     TUnit GasFlowUnit = unt_SCMH;          // input unit of a standard gas flow
     TUnit VolumeFlowUnit = unt_m3_sec;     // input unit of a volume flow
     TUnit MassFlowUnit = unt_kg_sec;       // input unit of a mass flow
-    double ZCompressibilityFactorUsed = 1; // Z of the last evaluation (1 for a liquid)
+    double ZCompressibilityFactorUsed = 1; // Z the results were computed with; see below
     double ZCompressibilityFactor = 1;     // the user's Z for CustomZModel
     double ZCompressibilityFactorPreviously = 1; // the user's Z before its last change
     double GasModel_Std_Temp_degrees_k = 0;      // standard temperature, K
@@ -158,6 +158,16 @@ public:
     // The loss along the pipe, bar: entered by the user for find flow, diameter and length,
     // computed for find pressure drop.
     double PressureLoss_bar_a = 1;
+    // The tolerance (bar) within which the last solve met the loss of its result: the accuracy
+    // of the search run that found it, 0 where the loss is evaluated (find pressure drop). Not
+    // stored: a loaded calculation shows results only once it is solved again.
+    double ResultLossTolerance_bar = 0;
+    // The two Z of a gas. ZCompressibilityFactorUsed is the Z the results were computed with
+    // (1 for a liquid): only an evaluation writes it, so the result rows, both reports and the
+    // calculation file give that Z whatever filled the panel since. This one is the Z at the
+    // start pressure from the inputs, with which the density at the start of the pipe is
+    // computed and which the inputs show; not stored, every filling of the inputs computes it.
+    double ZCompressibilityFactorAtStartOfPipe = 1;
     TUnitsSystem UnitsSystem = UnitsSystemMetric;
     TUnit InternalRoughnessUnit = unt_mm;
     TUnit InternalDiameterUnit = unt_mm;
@@ -313,11 +323,11 @@ public:
     void SetGasFlowEntryAndExitVelocity_ms();
     // ExitDensity_kgs_m3: the gas density at the true end pressure.
     void CalcAndSetDensityAtEndOfPipe();
-    // EntryDensity_kgs_m3 and ZCompressibilityFactorUsed from the inputs. A liquid: its density
-    // and Z = 1. A gas: Z and density at Pressure_bar_g, computed with division by zero,
-    // overflow and underflow checked; a Z that cannot be computed sets the custom Z to 1, a
-    // density that cannot be computed sets the entry pressure to 0 bar g; each fallback clears
-    // its flag and is explained in MsgString.
+    // EntryDensity_kgs_m3 and ZCompressibilityFactorAtStartOfPipe from the inputs, leaving the
+    // Z of the results alone. A liquid: its density and Z = 1. A gas: Z and density at
+    // Pressure_bar_g, computed with division by zero, overflow and underflow checked; a Z that
+    // cannot be computed sets the custom Z to 1, a density that cannot be computed sets the entry
+    // pressure to 0 bar g; each fallback clears its flag and is explained in MsgString.
     void SetCompressibilityAndDensityAtStartOfPipeAsNeeded(std::string& MsgString, bool& ZSuccess,
                                                            bool& DensitySuccess);
     void SetCompressibilityAndDensityAtStartOfPipeForGas(std::string& MsgString, bool& ZSuccess,
@@ -453,7 +463,9 @@ public:
     double GetViscosityValue() const;
     std::string GetViscosityValue(TEnumCalculationMode CalculationMode, bool AppendUnits) const;
     // The pressures at the start and end of the pipe in PressureUnit (with the fluid density
-    // and the atmospheric pressure); the text appends the pressure name ("bar g").
+    // and the atmospheric pressure); the text appends the pressure name ("bar g"). The end
+    // pressure is the start pressure less the pipe's total loss, 0 bar g where that lies within
+    // the solve's tolerance of it (ResultPressureDifference_bar).
     double GetEntryPressureValue() const;
     std::string GetEntryPressureValue(TEnumCalculationMode CalculationMode, bool AppendUnits) const;
     double GetExitPressureValue() const;
@@ -476,7 +488,8 @@ public:
     double GetAtmosphericPressureValue() const;
     std::string GetAtmosphericPressureValue(TEnumCalculationMode CalculationMode,
                                             bool AppendUnits) const;
-    // Z: 1 for the ideal gas, the user's value for a custom Z, the Z used for CNGA.
+    // Z: 1 for the ideal gas, the user's value for a custom Z; for CNGA the Z at the start
+    // pressure in edit mode, the Z the results were computed with among the results.
     std::string GetZCompressibilityFactorString(TEnumCalculationMode CalculationMode) const;
     std::string GetZCompressibilityFactorUsedString(TEnumCalculationMode CalculationMode) const;
     std::string
@@ -525,6 +538,8 @@ public:
     double GetElevationLossValue(bool UseResultUnit) const;
     std::string GetElevationLossValue(TEnumCalculationMode CalculationMode, bool UseResultUnit,
                                       bool AppendUnits) const;
+    // PressureLoss_bar_a in a loss unit; as the result of find pressure drop (friction and
+    // fittings less what a fall gives back) 0 where that lies within the roundings of its terms.
     double GetPressureDropValue(bool UseResultUnit) const;
     std::string GetPressureDropValue(TEnumCalculationMode CalculationMode, bool UseResultUnit,
                                      bool AppendUnits) const;
@@ -563,7 +578,13 @@ public:
     std::string GetPressureUnitString() const; // pressure name of PressureUnit
 
 private:
+    // A result that the solve gives as the difference of pressures whose sizes add up to
+    // Scale_bar, in bar: 0 where it lies within the solve's tolerance of zero (the tolerance of
+    // the loss, ResultLossTolerance_bar, and the roundings of those pressures), since its digits
+    // then tell of the solve and not of the line; otherwise the difference as it is.
+    double ResultPressureDifference_bar(double Difference_bar, double Scale_bar) const;
     TUnit PressureLossUnitFor(bool UseResultUnit) const;
+    double PressureDrop_bar() const;
     double LossValue(TUnit InternalUnit, double Value, bool UseResultUnit) const;
     std::string LossText(TEnumCalculationMode CalculationMode, TUnit InternalUnit, double Value,
                          bool UseResultUnit, bool AppendUnits) const;

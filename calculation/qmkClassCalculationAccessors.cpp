@@ -5,7 +5,15 @@
 #include "foundation/qmkInputValidation.h"
 #include "foundation/qmkUnitLists.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
+
+// The roundings, in units of the last place of the pressures it was computed from, below which
+// a difference of pressures of the solve is no more than those roundings.
+constexpr double PressureRoundings = 16;
 
 // A value written with the decimals of its kind in the mode: without trailing zeros while it is
 // edited, with the settings' decimals as they are among the results, where a small value that
@@ -225,9 +233,12 @@ std::string TCalculation::GetEntryPressureValue(TEnumCalculationMode Calculation
 }
 
 double TCalculation::GetExitPressureValue() const {
-    return ConvertPressure(unt_Bar_G, PressureUnit,
-                           Pressure_bar_g - Pipe.TotalPressureLossWithElevationChange_Bar,
-                           AtmosphericPressure_bar_a, Fluid.density_kgs_m3);
+    const double loss_bar = Pipe.TotalPressureLossWithElevationChange_Bar;
+    const double exit_bar_g = ResultPressureDifference_bar(
+        Pressure_bar_g - loss_bar,
+        std::fabs(Pressure_bar_g) + AtmosphericPressure_bar_a + std::fabs(loss_bar));
+    return ConvertPressure(unt_Bar_G, PressureUnit, exit_bar_g, AtmosphericPressure_bar_a,
+                           Fluid.density_kgs_m3);
 }
 
 std::string TCalculation::GetExitPressureValue(TEnumCalculationMode CalculationMode,
@@ -342,13 +353,16 @@ std::string TCalculation::GetExitFlowValueForFlowRateType(TEnumCalculationMode C
 
 // ---- Gas factors and velocities --------------------------------------------------------------
 
+// The CNGA Z of the inputs is that of the start pressure; that of the results the one they
+// were computed with, whatever filled the inputs since.
 std::string
 TCalculation::GetZCompressibilityFactorString(TEnumCalculationMode CalculationMode) const {
     double z = 1.0;
     if (ZCompressibilityModel == CustomZModel) {
         z = ZCompressibilityFactor;
     } else if (ZCompressibilityModel == CNGAModel) {
-        z = ZCompressibilityFactorUsed;
+        z = CalculationMode == CalculationModeEdit ? ZCompressibilityFactorAtStartOfPipe
+                                                   : ZCompressibilityFactorUsed;
     }
     return ModeText(CalculationMode, DecimalsZCompressibilityFactor, z);
 }
@@ -408,6 +422,13 @@ std::string TCalculation::GetGasExitVelocityValue(TEnumCalculationMode Calculati
 }
 
 // ---- Losses ----------------------------------------------------------------------------------
+
+double TCalculation::ResultPressureDifference_bar(double Difference_bar, double Scale_bar) const {
+    const double rounding = PressureRoundings * std::numeric_limits<double>::epsilon() * Scale_bar;
+    return std::fabs(Difference_bar) <= std::max(ResultLossTolerance_bar, rounding)
+               ? 0.0
+               : Difference_bar;
+}
 
 TUnit TCalculation::PressureLossUnitFor(bool UseResultUnit) const {
     return UseResultUnit ? ResultsPressureLossUnit : PressureLossUnit;
@@ -483,13 +504,23 @@ std::string TCalculation::GetElevationLossValue(TEnumCalculationMode Calculation
                     UseResultUnit, AppendUnits);
 }
 
+double TCalculation::PressureDrop_bar() const {
+    if (CalculationName != CalculationFindPressure) {
+        return PressureLoss_bar_a; // entered
+    }
+    const double elevation_bar = Pipe.PressureLossDueToElevationChange_Bar;
+    return ResultPressureDifference_bar(PressureLoss_bar_a,
+                                        std::fabs(PressureLoss_bar_a - elevation_bar) +
+                                            std::fabs(elevation_bar));
+}
+
 double TCalculation::GetPressureDropValue(bool UseResultUnit) const {
-    return LossValue(unt_Bar_A, PressureLoss_bar_a, UseResultUnit);
+    return LossValue(unt_Bar_A, PressureDrop_bar(), UseResultUnit);
 }
 
 std::string TCalculation::GetPressureDropValue(TEnumCalculationMode CalculationMode,
                                                bool UseResultUnit, bool AppendUnits) const {
-    return LossText(CalculationMode, unt_Bar_A, PressureLoss_bar_a, UseResultUnit, AppendUnits);
+    return LossText(CalculationMode, unt_Bar_A, PressureDrop_bar(), UseResultUnit, AppendUnits);
 }
 
 double TCalculation::GetPressureLossValue() const {

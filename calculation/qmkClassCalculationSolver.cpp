@@ -288,6 +288,7 @@ void Evaluate(TCalculation& c, bool& Success, std::string& MsgString, bool& Flow
     bool completed = false;
     const bool columnAtEnd = c.ZCompressibilityModel == CNGAModel && c.ElevationChange_m != 0;
     if (!IsGas(c)) {
+        c.ZCompressibilityFactorUsed = 1.0;
         completed = RunPipeEvaluation(c, 0.0);
     } else if (c.CalculationName == CalculationFindPressure || columnAtEnd) {
         const bool exitStateCounts = c.Pipe.FittingSet.FittingCount() > 0 || columnAtEnd;
@@ -401,6 +402,7 @@ void TCalculation::CalcResults(bool& Success, std::string& MsgString,
     Success = false;
     MsgString.clear();
     PipeEvaluationCount = 0;
+    ResultLossTolerance_bar = 0;
 
     bool zValid = true;
     CheckInputsCanBeSolved(zValid, MsgString);
@@ -432,6 +434,7 @@ void TCalculation::CalcResults(bool& Success, std::string& MsgString,
                 IterateCalcPressureDropForCalculationResult(result, Success, MsgString, accuracy,
                                                             PipeNominalSizeSet, FittingSet,
                                                             ShowPopupCallback);
+                ResultLossTolerance_bar = accuracy;
             }
             // Find diameter and find length end with the pipe at the value found.
             if (Success && CalculationName == CalculationFindFlow) {
@@ -732,7 +735,7 @@ void TCalculation::SetCompressibilityAndDensityAtStartOfPipeAsNeeded(std::string
         return;
     }
     EntryDensity_kgs_m3 = Fluid.density_kgs_m3;
-    ZCompressibilityFactorUsed = 1.0;
+    ZCompressibilityFactorAtStartOfPipe = 1.0;
 }
 
 void TCalculation::SetCompressibilityAndDensityAtStartOfPipeForGas(std::string& MsgString,
@@ -743,18 +746,18 @@ void TCalculation::SetCompressibilityAndDensityAtStartOfPipeForGas(std::string& 
     MsgString.clear();
     if (!IsGas(*this)) {
         EntryDensity_kgs_m3 = Fluid.density_kgs_m3;
-        ZCompressibilityFactorUsed = 1.0;
+        ZCompressibilityFactorAtStartOfPipe = 1.0;
         return;
     }
 
     double z = 0;
     ZSuccess = CheckedEvaluation([this] { return ZAt(*this, Pressure_bar_g); }, z);
     if (ZSuccess) {
-        ZCompressibilityFactorUsed = z;
+        ZCompressibilityFactorAtStartOfPipe = z;
     } else {
         ZCompressibilityFactor = 1.0;
         // Z of the model once more; a model that fails again is given the 1 of the message.
-        ZCompressibilityFactorUsed =
+        ZCompressibilityFactorAtStartOfPipe =
             CheckedEvaluation([this] { return ZAt(*this, Pressure_bar_g); }, z) ? z : 1.0;
         MsgString = Translate("Cannot calculate the") + " " +
                     Translate("Z Compressibility Factor") + "." + CRCR +
@@ -762,8 +765,9 @@ void TCalculation::SetCompressibilityAndDensityAtStartOfPipeForGas(std::string& 
     }
 
     const auto densityAt = [this](double Pressure) {
-        return
-            [this, Pressure] { return GasDensityAt(*this, Pressure, ZCompressibilityFactorUsed); };
+        return [this, Pressure] {
+            return GasDensityAt(*this, Pressure, ZCompressibilityFactorAtStartOfPipe);
+        };
     };
     double density = 0;
     DensitySuccess = CheckedEvaluation(densityAt(Pressure_bar_g), density);

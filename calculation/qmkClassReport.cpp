@@ -8,6 +8,7 @@
 #include "foundation/qmkUiTables.h"
 #include "foundation/qmkUnitLists.h"
 #include "platform/qmkImageProvider.h"
+#include "platform/qmkLocale.h"
 #include "platform/workbook/qmkPdfExport.h"
 #include "platform/workbook/qmkXlsWriter.h"
 #include "platform/workbook/qmkXlsxWriter.h"
@@ -59,6 +60,20 @@ void RequireFinite(const std::string& Label, double Value) {
         throw qmk::platform::EWorkbookError("The value of \"" + Label +
                                             "\" is not a finite number");
     }
+}
+
+// The number format that prints a value as the results write it (FormatResultDecimals): with
+// the decimals of its kind, or with as many more as its first digits need where those would
+// print a value that is not zero as zero; in the exponent form of "General" where the results
+// write one.
+std::string ResultNumberFormat(int Decimals, double Value) {
+    const std::string text = FormatResultDecimals(Decimals, Value);
+    if (text.find_first_of("eE") != std::string::npos) {
+        return "General";
+    }
+    const std::size_t point = text.find(qmk::platform::DecimalSeparator());
+    return TReport::GetNumberFormat(
+        point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1));
 }
 
 } // namespace
@@ -271,13 +286,12 @@ void TReport::WriteValueRow(const std::string& Label, double Value, int Decimals
     sheet_->SetRowHeight(row, sizes_->LabelRow);
     WriteLabelCell(Label);
     SetCellsFont(2, ColumnCount, sizes_->LabelFont);
-    int shown = Decimals;
-    if (Trim) {
-        shown -= CountTrailingZeros(FormatFixedDecimals(Decimals, Value));
-    }
-    FormatCell(2, [shown](CellFormat& f) {
+    const std::string format =
+        Trim ? GetNumberFormat(Decimals - CountTrailingZeros(FormatFixedDecimals(Decimals, Value)))
+             : ResultNumberFormat(Decimals, Value);
+    FormatCell(2, [&format](CellFormat& f) {
         f.Horizontal = HorizontalAlignment::Left;
-        f.NumberFormat = GetNumberFormat(shown);
+        f.NumberFormat = format;
     });
     sheet_->SetCellNumber(row, 2, Value);
     sheet_->SetCellText(row, 3, Unit);
@@ -311,17 +325,16 @@ void TReport::WriteBoxedValueRow(const std::string& Label, double Value, int Dec
                                  const std::string& Unit, bool Top, bool Bottom) {
     RequireFinite(Label, Value);
     WriteBoxedTextRow(Label, "", Top, Bottom);
+    const std::string format = ResultNumberFormat(Decimals, Value);
     for (int column = 2; column <= 3; ++column) {
-        FormatCell(column,
-                   [Decimals](CellFormat& f) { f.NumberFormat = GetNumberFormat(Decimals); });
+        FormatCell(column, [&format](CellFormat& f) { f.NumberFormat = format; });
     }
     sheet_->SetCellNumber(row, 2, Value);
     sheet_->SetCellText(row, 3, Unit);
 }
 
-// A blank row, then a grey total row with the indented label in column 1 and the number
-// format of Decimals in column 2.
-void TReport::WriteTotalRow(const std::string& Label, int Decimals) {
+// A grey total row with the indented label in column 1 and the number format in column 2.
+void TReport::WriteTotalRow(const std::string& Label, const std::string& NumberFormat) {
     ++row;
     sheet_->SetRowHeight(row, sizes_->SmallRow);
     FormatCell(1, [this](CellFormat& f) {
@@ -335,9 +348,9 @@ void TReport::WriteTotalRow(const std::string& Label, int Decimals) {
             f.FontColour = ReportGreyColour;
         });
     }
-    FormatCell(2, [Decimals](CellFormat& f) {
+    FormatCell(2, [&NumberFormat](CellFormat& f) {
         f.Horizontal = HorizontalAlignment::Left;
-        f.NumberFormat = GetNumberFormat(Decimals);
+        f.NumberFormat = NumberFormat;
     });
     sheet_->SetCellText(row, 1, GetSpaces(sizes_->TotalIndent) + Label);
 }
@@ -345,7 +358,7 @@ void TReport::WriteTotalRow(const std::string& Label, int Decimals) {
 void TReport::WriteTotalValueRow(const std::string& Label, double Value) {
     RequireFinite(Label, Value);
     WriteBlankRow();
-    WriteTotalRow(Label, ResultsDecimals(DecimalsPressureLoss));
+    WriteTotalRow(Label, ResultNumberFormat(ResultsDecimals(DecimalsPressureLoss), Value));
     sheet_->SetCellNumber(row, 2, Value);
 }
 
@@ -357,13 +370,13 @@ void TReport::WriteTotalValueRowWithUnit(const std::string& Label, const std::st
 
 void TReport::WriteTotalTextRow(const std::string& Label, const std::string& Value) {
     WriteBlankRow();
-    WriteTotalRow(Label, ResultsDecimals(DecimalsPressureLoss));
+    WriteTotalRow(Label, GetNumberFormat(ResultsDecimals(DecimalsPressureLoss)));
     sheet_->SetCellText(row, 2, Value);
 }
 
 void TReport::WriteTotalKRow(const std::string& Label, double Value) {
     RequireFinite(Label, Value);
-    WriteTotalRow(Label, ResultsDecimals(DecimalsKValue));
+    WriteTotalRow(Label, GetNumberFormat(ResultsDecimals(DecimalsKValue)));
     sheet_->SetCellNumber(row, 2, Value);
 }
 

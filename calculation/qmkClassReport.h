@@ -9,8 +9,10 @@
 // Layout. Column 1 holds the labels (6729 wide). With Settings.ReportTabulatedUnits the values
 // stand as numbers in column 2 and their units in column 3, the two together 10129 wide (the
 // value column's share grows with the font-size scale); without it the values are texts with
-// their units in column 2, 10129 wide. Every label passes through Translate; the sheet's name
-// and the document properties are written as they stand.
+// their units in column 2, 10129 wide. A number is printed as the window's results write it:
+// with the decimals of its kind, or more where they would print a value that is not zero as
+// zero. Every label passes through Translate; the sheet's name and the document properties are
+// written as they stand.
 //
 // The pictures are PNG bytes: the logo is handed in by the caller, the fitting symbols come from
 // the installed image provider (platform/qmkImageProvider.h); a missing picture is left out.
@@ -198,7 +200,7 @@ private:
     bool Tabulated() const;
     template <class Change> void FormatCell(int Column, Change change);
     void SetCellsFont(int FirstColumn, int LastColumn, int FontSize);
-    void WriteTotalRow(const std::string& Label, int Decimals);
+    void WriteTotalRow(const std::string& Label, const std::string& NumberFormat);
 
     // Valid during one call of BuildReportSheet.
     qmk::platform::CellFormat fmt; // the working format of the row writers

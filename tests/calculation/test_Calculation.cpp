@@ -90,9 +90,15 @@ TEST(CalculationCreate, ClearKeepsTheUnitsOnlyWhenAsked) {
     c.MassFlowAtSonicCondition_kg_sec = 2;
     c.CurrentFilenameFullPath = "/tmp/a.qmkl";
     c.GasFlowTemperaturePressureModel = std_0degC_100000Pa;
+    c.ZCompressibilityFactorUsed = 0.91;
+    c.ZCompressibilityFactorAtStartOfPipe = 0.89;
+    c.ResultLossTolerance_bar = 1e-8;
 
     c.Clear(false);
     EXPECT_EQ(c.Pressure_bar_g, 0);
+    EXPECT_EQ(c.ZCompressibilityFactorUsed, 1.0);
+    EXPECT_EQ(c.ZCompressibilityFactorAtStartOfPipe, 1.0);
+    EXPECT_EQ(c.ResultLossTolerance_bar, 0);
     EXPECT_EQ(c.Pipe.Length_m, 0);
     EXPECT_EQ(c.Pipe.Name, "Find Length");
     EXPECT_EQ(c.MassFlowAtSonicCondition_kg_sec, -1.0);
@@ -120,6 +126,9 @@ TEST(CalculationCopy, CopiesEverythingButTheKindAndTheSonicValues) {
     source.UnitsSystem = UnitsSystemImperial;
     source.ResultsGasFlowUnit = unt_MMSCFD;
     source.ZCompressibilityFactorPreviously = 0.7;
+    source.ZCompressibilityFactorUsed = 0.91;
+    source.ZCompressibilityFactorAtStartOfPipe = 0.89;
+    source.ResultLossTolerance_bar = 1e-8;
     source.GasModel_Std_Temp_degrees_k = 273.15;
     source.ExitDensity_kgs_m3 = 3.3;
     source.CurrentFilenameFullPath = "/data/line.qmkf";
@@ -145,6 +154,9 @@ TEST(CalculationCopy, CopiesEverythingButTheKindAndTheSonicValues) {
     EXPECT_EQ(target.UnitsSystem, UnitsSystemImperial);
     EXPECT_EQ(target.ResultsGasFlowUnit, unt_MMSCFD);
     EXPECT_EQ(target.ZCompressibilityFactorPreviously, 0.7);
+    EXPECT_EQ(target.ZCompressibilityFactorUsed, 0.91);
+    EXPECT_EQ(target.ZCompressibilityFactorAtStartOfPipe, 0.89);
+    EXPECT_EQ(target.ResultLossTolerance_bar, 1e-8);
     EXPECT_EQ(target.GasModel_Std_Temp_degrees_k, 273.15);
     EXPECT_EQ(target.ExitDensity_kgs_m3, 3.3);
     EXPECT_EQ(target.CurrentFilenameFullPath, "/data/line.qmkf");

@@ -1,6 +1,7 @@
 #include "calculation/qmkClassCalculation.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -74,8 +75,77 @@ TEST_P(CalculationAccessors, ZOfAnIdealGasIsOne) {
     EXPECT_EQ(c.GetZCompressibilityFactorString(CalculationModeEdit), Local("0.8"));
     c.ZCompressibilityModel = CNGAModel;
     EXPECT_EQ(c.GetZCompressibilityFactorString(CalculationModeResults), Local("0.9123"));
+    // The inputs show the Z at the start pressure, the results the Z they were computed with.
+    c.ZCompressibilityFactorAtStartOfPipe = 0.8918;
+    EXPECT_EQ(c.GetZCompressibilityFactorString(CalculationModeEdit), Local("0.8918"));
+    EXPECT_EQ(c.GetZCompressibilityFactorString(CalculationModeResults), Local("0.9123"));
     EXPECT_EQ(c.GetZCompressibilityFactorUsedString(CalculationModeEdit), Local("0.9123"));
     EXPECT_EQ(c.GetZCompressibilityFactorPreviouslyString(CalculationModeResults), Local("0.7500"));
+}
+
+// The end pressure is the start pressure less the loss: where that lies within the solve's
+// tolerance of zero (the accuracy its search met the loss with, and the roundings of the
+// pressures), it reads as zero in every gauge unit, and as the atmosphere in an absolute one; a
+// remainder the tolerance does not reach reads with its first digits. The pressure drop found
+// over a fall follows the same rule over its terms; an entered loss reads as entered.
+TEST_P(CalculationAccessors, APressureWithinTheSolvesToleranceOfZeroReadsAsZero) {
+    const double eps = std::numeric_limits<double>::epsilon();
+    const struct {
+        const char* name;
+        TEnumCalculations kind;
+        double start_bar_g;
+        double loss_bar;      // the pipe's total loss
+        double tolerance_bar; // of the search that found the loss
+        TUnit unit;
+        const char* exit; // the end pressure among the results
+    } cases[] = {
+        {"a rounding below a vent", CalculationFindFlow, 1.7, 1.7 + 2 * eps, 1e-9, unt_Bar_G,
+         "0.000000"},
+        {"a rounding above it, in psi g", CalculationFindLength, 10, 10 - 8 * eps, 1e-9, unt_Psi_G,
+         "0.000000"},
+        {"within the accuracy of the search", CalculationFindFlow, 10, 10 - 7.74e-11, 1e-9,
+         unt_Bar_G, "0.000000"},
+        {"in an absolute unit", CalculationFindDiameter, 10, 10 - 7.74e-11, 1e-9, unt_Bar_A,
+         "1.013250"},
+        {"beyond the accuracy of the search", CalculationFindFlow, 10, 10 - 2e-9, 1e-9, unt_Bar_G,
+         "0.00000000200"},
+        {"an evaluated loss", CalculationFindPressure, 10, 10 - 7.74e-11, 0, unt_Bar_G,
+         "0.0000000000774"},
+        {"a line that ends above its start", CalculationFindPressure, 1, -0.25, 0, unt_Bar_G,
+         "1.250000"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TCalculation c(test.kind);
+        c.Fluid.SetToAir();
+        c.Pressure_bar_g = test.start_bar_g;
+        c.Pipe.TotalPressureLossWithElevationChange_Bar = test.loss_bar;
+        c.ResultLossTolerance_bar = test.tolerance_bar;
+        c.PressureUnit = test.unit;
+        EXPECT_EQ(c.GetExitPressureValue(CalculationModeResults, false), Local(test.exit));
+        if (test.exit == std::string("0.000000")) {
+            EXPECT_EQ(c.GetExitPressureValue(), 0.0);
+            EXPECT_FALSE(std::signbit(c.GetExitPressureValue()));
+        }
+    }
+
+    // Friction of 2 bar over a fall that gives 2 bar back.
+    TCalculation drop(CalculationFindPressure);
+    drop.ResultsPressureLossUnit = unt_Bar_A;
+    drop.Pipe.PressureLossDueToElevationChange_Bar = -2;
+    drop.PressureLoss_bar_a = 2.0000000000000004 - 2;
+    EXPECT_EQ(drop.GetPressureDropValue(true), 0.0);
+    EXPECT_EQ(drop.GetPressureDropValue(CalculationModeResults, true, true), Local("0.000000 bar"));
+    drop.PressureLoss_bar_a = 3e-12; // friction alone, however small
+    drop.Pipe.PressureLossDueToElevationChange_Bar = 0;
+    EXPECT_EQ(drop.GetPressureDropValue(CalculationModeResults, true, false),
+              Local("0.00000000000300"));
+    // The loss a search is given is the user's, below its tolerance too.
+    TCalculation entered(CalculationFindFlow);
+    entered.PressureLossUnit = unt_Bar_A;
+    entered.ResultLossTolerance_bar = 1e-6;
+    entered.PressureLoss_bar_a = 1e-7;
+    EXPECT_EQ(entered.GetPressureDropValue(false), 1e-7);
 }
 
 TEST_P(CalculationAccessors, FittingKTotalsByPosition) {

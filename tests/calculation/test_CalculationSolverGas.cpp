@@ -240,6 +240,14 @@ TEST(CalculationSolverGas, FindFlowDiameterAndLengthMeetTheTargetLoss) {
             const double loss = line.Loss(m);
             bool success = false;
             std::string msg;
+            // The solve keeps the accuracy of the run that met the loss: the tolerance its
+            // results are read with.
+            const auto metWithinItsTolerance = [loss](const TCalculation& c) {
+                EXPECT_GT(c.ResultLossTolerance_bar, 0);
+                EXPECT_LE(c.ResultLossTolerance_bar, 1e-6);
+                EXPECT_LE(std::fabs(c.Pipe.TotalPressureLossWithElevationChange_Bar - loss),
+                          c.ResultLossTolerance_bar);
+            };
 
             TCalculation flow(CalculationFindFlow);
             Prepare(flow, line);
@@ -250,6 +258,7 @@ TEST(CalculationSolverGas, FindFlowDiameterAndLengthMeetTheTargetLoss) {
             const double p1 = line.P1 + Atm;
             EXPECT_RELATIVE(m / line.Density(p1, line.Z(p1)), flow.FlowAtStartOfNode_m3_sec);
             EXPECT_RELATIVE(loss, flow.Pipe.TotalPressureLossWithElevationChange_Bar, 1e-6);
+            metWithinItsTolerance(flow);
 
             TCalculation length(CalculationFindLength);
             Prepare(length, line);
@@ -258,6 +267,7 @@ TEST(CalculationSolverGas, FindFlowDiameterAndLengthMeetTheTargetLoss) {
             Solve(length, success, msg);
             ASSERT_TRUE(success) << msg;
             EXPECT_RELATIVE(line.L, length.Pipe.Length_m);
+            metWithinItsTolerance(length);
 
             TCalculation diameter(CalculationFindDiameter);
             Prepare(diameter, line);
@@ -266,6 +276,7 @@ TEST(CalculationSolverGas, FindFlowDiameterAndLengthMeetTheTargetLoss) {
             Solve(diameter, success, msg);
             ASSERT_TRUE(success) << msg;
             EXPECT_RELATIVE(line.D, diameter.Pipe.InnerDiameter_m);
+            metWithinItsTolerance(diameter);
         }
     }
 }
@@ -477,6 +488,7 @@ TEST(CalculationSolverGas, StartOfPipeFallsBackWhenZOrDensityCannotBeComputed) {
     heavy.Fluid.density_kgs_m3 = 400;
     heavy.ZCompressibilityModel = CNGAModel;
     heavy.ZCompressibilityFactor = 0.8;
+    heavy.ZCompressibilityFactorUsed = 0.93; // of the results shown: the inputs leave it be
     heavy.Pressure_bar_g = 10;
     heavy.SetCompressibilityAndDensityAtStartOfPipeAsNeeded(msg, zOk, densityOk);
     EXPECT_FALSE(zOk);
@@ -484,7 +496,8 @@ TEST(CalculationSolverGas, StartOfPipeFallsBackWhenZOrDensityCannotBeComputed) {
     EXPECT_EQ(msg, "Cannot calculate the Z Compressibility Factor.\r\rThe Z Compressibility "
                    "Factor has been set to\r1.");
     EXPECT_EQ(heavy.ZCompressibilityFactor, 1.0);
-    EXPECT_EQ(heavy.ZCompressibilityFactorUsed, 1.0);
+    EXPECT_EQ(heavy.ZCompressibilityFactorAtStartOfPipe, 1.0);
+    EXPECT_EQ(heavy.ZCompressibilityFactorUsed, 0.93);
     EXPECT_RELATIVE(400 * (10 + Atm) / Atm, heavy.EntryDensity_kgs_m3, 1e-12);
 
     // A custom Z that is not a number, or a density beyond any fluid's (which overflowed the

@@ -119,7 +119,6 @@ enum TPhysicalLimit : std::uint8_t {
     LimitLength_m,                  // above 0, at most 16,094,582 m
     LimitElevationChange_m,         // 0 to 15,000 m, the size of a rise or a fall
 };
-inline constexpr int TPhysicalLimitCount = LimitElevationChange_m + 1;
 
 // One limit in its base unit.
 struct TPhysicalRange {
@@ -214,10 +213,11 @@ struct TLimitUnit {
 // does not (absolute zero) is refused.
 std::string PhysicalLimitBoundText(TPhysicalLimit Limit, bool High, const TLimitUnit& Shown = {});
 
-// A value held, as a message names it: in the unit Shown names, with at most 6 decimals (more
-// where it would otherwise read as a value within the limit), its first digits when smaller, the
-// scientific form when larger than fixed notation holds, and "NAN", "INF" or "-INF" when it is
-// no number.
+// A value held, as a message names it: in the unit Shown names (the limit's base unit where the
+// value is beyond the largest double in it), with at most 6 decimals, the last one stepped so
+// that it never reads as a value on the other side of its limit (10000.0000001 K as
+// 10000.000001 K, not 10000 K); "1e+308" beyond fixed notation, and "NAN", "INF" or "-INF" when
+// it is no number.
 std::string PhysicalLimitValueText(TPhysicalLimit Limit, double Value,
                                    const TLimitUnit& Shown = {});
 

@@ -399,7 +399,7 @@ const char* const Celsius = " \xC2\xB0"
 // Every limited value of a fluid or a line: not a number, infinite either way, at and below its
 // lower bound, the smallest double above 0, just past its upper bound, and 1e308.
 const TLimitCase LimitCases[] = {
-    {&FlowingTemperature, Inf, "INF", true},
+    {&FlowingTemperature, Inf, "INF"},
     {&FlowingTemperature, NaN, "NAN"},
     {&FlowingTemperature, -Inf, "-INF"},
     {&FlowingTemperature, 0,
@@ -442,7 +442,7 @@ const TLimitCase LimitCases[] = {
     {&StartPressure, -5, "-6.01325 bar.g"},
     {&StartPressure, Tiny, "-1.01325 bar.g"},
     {&StartPressure, 1e308, "1e+308 bar.g"},
-    {&LiquidStartPressure, 0, "-1.01325 bar.g", true},
+    {&LiquidStartPressure, 0, "-1.01325 bar.g"},
     {&LiquidStartPressure, 10000.001, "9998.98775 bar.g"},
     {&GasPressure, 1000.001, "1000.001 bar.g"},
     {&FluidPressure, Inf, "INF"},
@@ -515,7 +515,7 @@ const TLimitCase PipeCases[] = {
     {&Roughness, 1e308, "1e+308 m"},
     {&Roughness, -1e308, "-1e+308 m"},
     {&Diameter, Inf, "INF"},
-    {&Diameter, NaN, "NAN", true},
+    {&Diameter, NaN, "NAN"},
     {&Diameter, -Inf, "-INF"},
     {&Diameter, -0.1, "-100 mm"},
     {&Diameter, 100.001, "100001 mm"},
@@ -658,9 +658,8 @@ TEST_F(PhysicalLimits, AStartWithABadFileKeepsTheOtherCalculationsAndTheirSaves)
                                 {&StartPressure, NaN, ""},
                                 {&StartPressure, 0, ""},
                                 {&FlowingTemperature, 0, ""}};
-    // The work of the last run, kept by its automatic saves.
+    // The work of this run, kept by its automatic saves.
     Dialogs().Clear();
-    StartWith({});
     Calc(CalculationFindFlow).Pipe.Length_m = 4321;
     Calc(CalculationFindLength).Pipe.InnerDiameter_m = 0.4321;
     Close();

@@ -385,7 +385,7 @@ struct TLimitCase {
 };
 
 std::string CaseName(const TLimitCase& Case) {
-    return std::string(Case.Field->Name) + " " + std::to_string(Case.Value);
+    return std::string(Case.Field->Name) + " " + testing::PrintToString(Case.Value);
 }
 
 // The line of the message that names the field, the value it holds and its bounds.
@@ -548,9 +548,8 @@ const TLimitCase PipeCases[] = {
 
 // A calculation file that holds what no window lets through (written by hand, or by a version
 // that did not refuse it), opened in the running program as a later start hands it over, and
-// shown as a start shows it, gives no message; Calculate names
-// the value held and its limit, and nothing is solved with it. The cases marked so are given to
-// a start of the program as well.
+// shown as a start shows it, gives no message; Calculate names the value held and its limit, and
+// nothing is solved with it. The case marked so is given to a start of the program as well.
 class LimitFiles : public PhysicalLimits {
 protected:
     void SetUp() override {
@@ -628,7 +627,7 @@ TEST_F(LimitFiles, APipeNoLineCanHaveIsNamedAtCalculateAndNeverSolved) {
     } unknowns[] = {{CalculationFindDiameter, &Diameter}, {CalculationFindLength, &Length}};
     for (const auto& unknown : unknowns) {
         for (const double value : {NaN, Inf, 1e308}) {
-            SCOPED_TRACE(std::string(unknown.Field->Name) + " " + std::to_string(value));
+            SCOPED_TRACE(std::string(unknown.Field->Name) + " " + testing::PrintToString(value));
             TCalculation c(unknown.Kind);
             c.Copy(Calc(unknown.Kind));
             unknown.Field->Set(c, value);

@@ -20,7 +20,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <regex>
 
 namespace qmk::test {
 namespace {
@@ -429,7 +428,7 @@ TEST_F(FieldEntry, APressureBeyondItsLimitIsNamedAndItsBoundAsWrittenIsTaken) {
     MakeGas(kind);
     QComboBox* box = form->CalculationPanel(kind).PressureUnits;
     ASSERT_NE(box, nullptr);
-    const std::regex highest(" and less than or equal to ([-0-9.]+) ([^ ]+)\\.\r\r");
+    const std::string highest = " and less than or equal to ";
     int named = 0;
     for (int item = 0; item < box->count(); ++item) {
         box->setCurrentIndex(item);
@@ -446,14 +445,18 @@ TEST_F(FieldEntry, APressureBeyondItsLimitIsNamedAndItsBoundAsWrittenIsTaken) {
         EXPECT_TRUE(message.starts_with("The pressure at the start of the pipe, 999999 " + symbol +
                                         ", must be above absolute zero ("))
             << message;
-        std::smatch bound;
-        ASSERT_TRUE(std::regex_search(message, bound, highest)) << message;
-        EXPECT_EQ(bound[2].str(), symbol);
+        // The bound as written: its number, then the unit of the field.
+        const auto at = message.find(highest);
+        ASSERT_NE(at, std::string::npos) << message;
+        const std::string written =
+            message.substr(at + highest.size(), message.find(".\r\r", at) - at - highest.size());
+        EXPECT_TRUE(written.ends_with(" " + symbol)) << written;
+        const std::string bound = written.substr(0, written.find(' '));
 
         Dialogs().Clear();
-        Type(kind, AttributePressure, QString::fromStdString(bound[1].str()));
+        Type(kind, AttributePressure, QString::fromStdString(bound));
         EXPECT_TRUE(Dialogs().Texts().empty()) << Dialogs().Texts().front();
-        EXPECT_EQ(Edit(kind, AttributePressure)->text().toStdString(), bound[1].str());
+        EXPECT_EQ(Edit(kind, AttributePressure)->text().toStdString(), bound);
         EXPECT_TRUE(IsWithinPhysicalLimit(LimitAbsolutePressure_bar_a,
                                           Calc(kind).Pressure_bar_g +
                                               Calc(kind).AtmosphericPressure_bar_a));

@@ -344,16 +344,28 @@ public:
     // PressureLoss_bar_a does not exceed the loss of lifting the fluid.
     void CheckPressureLossIsSufficientForElevationRise(bool& PressureLossIsSufficient,
                                                        std::string& MsgString) const;
-    // False, with a message naming each value and its limit (foundation/qmkInputValidation's
-    // table), when the calculation holds a value that no line can have: a temperature, a
-    // pressure, a density or viscosity of its fluid, a pipeline efficiency or drag factor, a
-    // custom Z or an atmospheric pressure outside its physical limit, whatever file it came
-    // from. The main window runs it before anything else of a calculate, and fills a panel
-    // without telling what such a calculation cannot show. The flowing temperature (Temperature_k,
-    // which only the flows at the start of the pipe are converted with) is left out on request:
-    // the solve does not take it.
+    // Which values CheckPhysicalLimits holds to their limits.
+    enum TPhysicalLimitsChecked : std::uint8_t {
+        // The state the Z and the density at the start of the pipe are computed from: the
+        // atmospheric pressure, the pressure at the start of the pipe, the fluid's temperature,
+        // pressure, density and viscosity, and for a gas its pipeline efficiency or drag factor,
+        // custom Z and gas pressure.
+        PhysicalLimitsOfTheFluidState,
+        // Those, the flowing temperature (Temperature_k, which only the flows at the start of the
+        // pipe are converted with) and the pipe's roughness, diameter, length and elevation
+        // change, but the unknown of the kind (the diameter of find diameter, the length of find
+        // length), which the solve sets. A length or diameter of 0 is one not entered yet, which
+        // the panel asks for.
+        PhysicalLimitsOfTheInputs,
+        // Those and the unknown: all that a panel shows.
+        PhysicalLimitsOfAllShown,
+    };
+    // False, with a message naming each value held and its limit in the unit of its field
+    // (foundation/qmkInputValidation's table), when the calculation holds a value that no line
+    // can have, whatever file it came from. The main window runs it before anything else of a
+    // calculate, and fills a panel without telling what such a calculation cannot show.
     void CheckPhysicalLimits(bool& IsValid, std::string& MsgString,
-                             bool IncludeFlowingTemperature = true) const;
+                             TPhysicalLimitsChecked Checked = PhysicalLimitsOfTheInputs) const;
     // False, with a message that names the limit, for a gas with the custom Z model whose Z is
     // outside its limit: every gas equation divides by Z.
     void CheckZCompressibilityFactorIsValid(bool& IsValid, std::string& MsgString) const;
@@ -365,11 +377,11 @@ public:
     // reaches it, so the solve failed. CalcResults runs it after a solve.
     void CheckResultVelocityIsPossible(bool& IsValid, std::string& MsgString) const;
     // False, with a message naming every fault, for inputs no solve can take, which a loaded
-    // file may hold though the panels refuse them: a value that is not a finite number, an
-    // internal diameter (unless it is the unknown) or length (likewise) of 0 or less or beyond
-    // any line's, a negative roughness, fitting K value or fitting quantity, and every value of
-    // CheckPhysicalLimits but the custom Z and the gas pressure, which have checks of their own.
-    // CalcResults runs it first.
+    // file may hold though the panels refuse them: a flow, a pressure loss, or an efficiency or Z
+    // the line does not use, that is not a finite number, a negative flow, fitting K value or
+    // fitting quantity, and every value of CheckPhysicalLimits but the flowing temperature, the
+    // unknown, the custom Z and the gas pressure, which have checks of their own. CalcResults runs
+    // it first.
     void CheckInputsCanBeSolved(bool& IsValid, std::string& MsgString) const;
     // Whether every fitting on the pipe fits its nominal size (any fitting without a size makes
     // the set pass unchecked); Qty counts those that do not, each logged when asked. The error

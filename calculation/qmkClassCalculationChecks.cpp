@@ -8,8 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "calculation/qmkSolverLimits.h"
-
 #include "foundation/qmkGlobals.h"
 #include "foundation/qmkInputValidation.h"
 #include "foundation/qmkTranslate.h"
@@ -136,60 +134,119 @@ std::string LiquidVelocityMessage() {
 }
 
 // One value of a calculation that a physical limit bounds, with the field that names it and the
-// unit its bounds are shown in.
+// unit of that field, which the value and its bounds are shown in.
 struct TLimitedValue {
     TPhysicalLimit Limit;
     const char* Field;
     double Value;
-    std::optional<TUnit> Unit;
-    double Atmosphere_bar_a; // for the bounds of a gauge pressure
+    TLimitUnit Shown;
 };
 
 // The gas's pressure at the start of the pipe, which the gas equations bound.
 TLimitedValue GasPressureValue(const TCalculation& c) {
-    return {LimitGasPressure_bar_g, "The gas pressure", c.Pressure_bar_g, c.PressureUnit,
-            c.AtmosphericPressure_bar_a};
+    return {LimitGasPressure_bar_g,
+            "The gas pressure",
+            c.Pressure_bar_g,
+            {c.PressureUnit, c.AtmosphericPressure_bar_a, c.Fluid.density_kgs_m3}};
 }
 
-// The values of the calculation that a physical limit bounds, as far as they matter to it. The
-// flowing temperature is no input of the solve, which takes the fluid's: it gives the flows at
-// the start of the pipe that the panel shows, and comes only when asked for.
-std::vector<TLimitedValue> LimitedValues(const TCalculation& c, bool FlowingTemperature) {
+// Which values LimitedValues gives: those of CheckPhysicalLimits, and those the solve takes.
+enum TLimitedScope : std::uint8_t {
+    ScopeFluidState,
+    ScopeInputs,
+    ScopeAllShown,
+    ScopeSolved, // the inputs without the flowing temperature, a length or diameter of 0 among them
+};
+
+TLimitedScope ScopeOf(TCalculation::TPhysicalLimitsChecked Checked) {
+    switch (Checked) {
+    case TCalculation::PhysicalLimitsOfTheFluidState:
+        return ScopeFluidState;
+    case TCalculation::PhysicalLimitsOfAllShown:
+        return ScopeAllShown;
+    case TCalculation::PhysicalLimitsOfTheInputs:
+        break;
+    }
+    return ScopeInputs;
+}
+
+// The values of the calculation that a physical limit bounds, as far as they matter to it, in
+// the order of the panel. The flowing temperature is no input of the solve, which takes the
+// fluid's: it gives the flows at the start of the pipe that the panel shows.
+std::vector<TLimitedValue> LimitedValues(const TCalculation& c, TLimitedScope Scope) {
     const bool gas = c.Fluid.GetFluidType() == FluidTypeGas;
     const double atmosphere = c.AtmosphericPressure_bar_a;
-    std::vector<TLimitedValue> values = {
-        {LimitAtmosphericPressure_bar_a, "The atmospheric pressure", atmosphere,
-         c.AtmosphericPressureUnit, atmosphere},
-    };
-    if (FlowingTemperature) {
-        values.push_back({LimitTemperature_K, "The flowing temperature", c.Temperature_k,
-                          c.TemperatureUnit, atmosphere});
+    const double density = c.Fluid.density_kgs_m3;
+    std::vector<TLimitedValue> values;
+    if (Scope != ScopeFluidState) {
+        // A length or diameter of 0 is one not entered yet, which the panel asks for; the
+        // solve refuses it.
+        const auto entered = [Scope](double Value) { return Scope == ScopeSolved || Value != 0; };
+        const bool unknown = Scope == ScopeAllShown;
+        values.push_back({LimitInternalRoughness_m,
+                          "The internal roughness of the pipe",
+                          c.Pipe.InnerRoughness_m,
+                          {c.InternalRoughnessUnit}});
+        if ((unknown || c.CalculationName != CalculationFindDiameter) &&
+            entered(c.Pipe.InnerDiameter_m)) {
+            values.push_back({LimitInternalDiameter_m,
+                              "The internal diameter of the pipe",
+                              c.Pipe.InnerDiameter_m,
+                              {c.InternalDiameterUnit}});
+        }
+        if ((unknown || c.CalculationName != CalculationFindLength) && entered(c.Pipe.Length_m)) {
+            values.push_back(
+                {LimitLength_m, "The length of the pipe", c.Pipe.Length_m, {c.LengthUnit}});
+        }
+        values.push_back({LimitElevationChange_m,
+                          "The elevation change",
+                          c.ElevationChange_m,
+                          {c.ElevationChangeUnit}});
+    }
+    values.push_back({LimitAtmosphericPressure_bar_a,
+                      "The atmospheric pressure",
+                      atmosphere,
+                      {c.AtmosphericPressureUnit, atmosphere}});
+    if (Scope == ScopeInputs || Scope == ScopeAllShown) {
+        values.push_back(
+            {LimitTemperature_K, "The flowing temperature", c.Temperature_k, {c.TemperatureUnit}});
     }
     values.insert(values.end(),
                   {
-                      {LimitAbsolutePressure_bar_a, "The pressure at the start of the pipe",
-                       c.Pressure_bar_g + atmosphere, c.PressureUnit, atmosphere},
+                      {LimitAbsolutePressure_bar_a,
+                       "The pressure at the start of the pipe",
+                       c.Pressure_bar_g + atmosphere,
+                       {c.PressureUnit, atmosphere, density}},
+                      {LimitTemperature_K,
+                       "The temperature of the fluid",
+                       c.Fluid.degrees_K,
+                       {c.TemperatureUnit}},
                       // A fluid's state is referred to the standard atmosphere.
-                      {LimitTemperature_K, "The temperature of the fluid", c.Fluid.degrees_K,
-                       c.TemperatureUnit, StandardAtmosphere_bar_a},
-                      {LimitAbsolutePressure_bar_a, "The pressure of the fluid",
-                       c.Fluid.pressure_bar_g + StandardAtmosphere_bar_a, unt_Bar_G,
-                       StandardAtmosphere_bar_a},
-                      {LimitDensity_kgs_m3, "The density of the fluid", c.Fluid.density_kgs_m3,
-                       c.DensityUnit, atmosphere},
-                      {LimitViscosity_cP, "The viscosity of the fluid", c.Fluid.centipoise,
-                       std::nullopt, atmosphere},
+                      {LimitAbsolutePressure_bar_a,
+                       "The pressure of the fluid",
+                       c.Fluid.pressure_bar_g + StandardAtmosphere_bar_a,
+                       {c.PressureUnit, StandardAtmosphere_bar_a, density}},
+                      {LimitDensity_kgs_m3, "The density of the fluid", density, {c.DensityUnit}},
+                      {LimitViscosity_cP,
+                       "The viscosity of the fluid",
+                       c.Fluid.centipoise,
+                       {.Unit = std::nullopt,
+                        .Density_kgs_m3 = density,
+                        .Centistokes = c.ViscosityUnit == unt_CENTISTOKES}},
                   });
     if (gas && c.GasMethodOfCalculation >= AGAIsothermalFlowEquation) {
         values.push_back({LimitPipelineEfficiency,
                           c.GasMethodOfCalculation == AGAIsothermalFlowEquation
                               ? "The drag factor"
                               : "The pipeline efficiency",
-                          c.PipelineEfficiency, std::nullopt, atmosphere});
+                          c.PipelineEfficiency,
+                          {}});
     }
     if (gas && c.ZCompressibilityModel == CustomZModel) {
-        values.push_back({LimitZCompressibilityFactor, "The Z compressibility factor",
-                          c.ZCompressibilityFactor, std::nullopt, atmosphere});
+        values.push_back({LimitZCompressibilityFactor,
+                          "The Z compressibility factor",
+                          c.ZCompressibilityFactor,
+                          {}});
     }
     if (gas) {
         values.push_back(GasPressureValue(c));
@@ -197,10 +254,9 @@ std::vector<TLimitedValue> LimitedValues(const TCalculation& c, bool FlowingTemp
     return values;
 }
 
-// The sentence of a value outside its limit, with its full stop.
+// The sentence of a value outside its limit, naming the value, with its full stop.
 std::string LimitLine(const TLimitedValue& Value) {
-    return PhysicalLimitSentence(Value.Limit, Translate(Value.Field), Value.Unit,
-                                 Value.Atmosphere_bar_a) +
+    return PhysicalLimitSentence(Value.Limit, Translate(Value.Field), Value.Value, Value.Shown) +
            ".";
 }
 
@@ -252,11 +308,11 @@ void TCalculation::CheckPressureLossIsSufficientForElevationRise(bool& PressureL
 }
 
 void TCalculation::CheckPhysicalLimits(bool& IsValid, std::string& MsgString,
-                                       bool IncludeFlowingTemperature) const {
+                                       TPhysicalLimitsChecked Checked) const {
     IsValid = true;
     MsgString.clear();
     std::string lines;
-    for (const TLimitedValue& value : LimitedValues(*this, IncludeFlowingTemperature)) {
+    for (const TLimitedValue& value : LimitedValues(*this, ScopeOf(Checked))) {
         if (!IsWithinPhysicalLimit(value.Limit, value.Value)) {
             lines += (lines.empty() ? "" : CR) + LimitLine(value);
         }
@@ -284,33 +340,6 @@ void TCalculation::CheckInputsCanBeSolved(bool& IsValid, std::string& MsgString)
         }
         return true;
     };
-    // The unknown of the kind is the solve's to set; every other input must be usable.
-    const bool diameterKnown = CalculationName != CalculationFindDiameter;
-    const bool lengthKnown = CalculationName != CalculationFindLength;
-    // A value above the largest that any line can have (qmkSolverLimits.h), named with its
-    // field and the limit in the field's base unit.
-    const auto atMost = [&](const char* field, double value, double limit, const char* unit) {
-        if (value > limit) {
-            fault(Translate(field) + " " + Translate("must not be greater than") + " " +
-                  FormatFixedDecimals(0, limit) + " " + unit + ".");
-        }
-    };
-    if (diameterKnown && finite("Internal Diameter", Pipe.InnerDiameter_m)) {
-        if (!(Pipe.InnerDiameter_m > 0)) {
-            fault(Sentence("The internal diameter of the pipe must be greater than zero"));
-        }
-        atMost("The internal diameter of the pipe", Pipe.InnerDiameter_m,
-               qmk::solver::MaxInnerDiameter_m, "m");
-    }
-    if (lengthKnown && finite("Length", Pipe.Length_m)) {
-        if (!(Pipe.Length_m > 0)) {
-            fault(Sentence("The length of the pipe must be greater than zero"));
-        }
-        atMost("The length of the pipe", Pipe.Length_m, qmk::solver::MaxLength_m, "m");
-    }
-    if (finite("Internal Roughness", Pipe.InnerRoughness_m) && Pipe.InnerRoughness_m < 0) {
-        fault(Sentence("The internal roughness of the pipe must not be negative"));
-    }
     if (CalculationName != CalculationFindFlow && finite("Flow", UncompressedFlow_m3s) &&
         UncompressedFlow_m3s < 0) {
         fault(Sentence("The flow must not be negative"));
@@ -318,16 +347,13 @@ void TCalculation::CheckInputsCanBeSolved(bool& IsValid, std::string& MsgString)
     if (CalculationName != CalculationFindPressure) {
         finite("Pressure Loss", PressureLoss_bar_a);
     }
-    if (finite("Elevation Change", ElevationChange_m)) {
-        atMost("The elevation change", std::fabs(ElevationChange_m),
-               qmk::solver::MaxElevationChange_m, "m");
-    }
-    // A value that no fluid or line can have, as a file or a fluid database may still hold one
-    // (the windows refuse them at entry): named with its limit in the unit the user sees. The
-    // custom Z and the gas pressure have checks of their own, which say where to change them.
+    // A value that no line can have, as a file or a fluid database may still hold one (the
+    // windows refuse them at entry): named with its limit in the unit of its field. The unknown
+    // of the kind is the solve's to set. The custom Z and the gas pressure have checks of their
+    // own, which say where to change them.
     bool efficiencyLimited = false;
     bool zLimited = false;
-    for (const TLimitedValue& value : LimitedValues(*this, false)) {
+    for (const TLimitedValue& value : LimitedValues(*this, ScopeSolved)) {
         efficiencyLimited = efficiencyLimited || value.Limit == LimitPipelineEfficiency;
         zLimited = zLimited || value.Limit == LimitZCompressibilityFactor;
         if (value.Limit != LimitZCompressibilityFactor && value.Limit != LimitGasPressure_bar_g &&
@@ -374,7 +400,7 @@ void TCalculation::CheckZCompressibilityFactorIsValid(bool& IsValid, std::string
                           [this] { return GetZCompressibilityFactorString(CalculationModeEdit); }) +
                 "." + CRCR +
                 PhysicalLimitSentence(LimitZCompressibilityFactor,
-                                      Translate("The Z compressibility factor")) +
+                                      Translate("The Z compressibility factor"), std::nullopt) +
                 "." + CRCR +
                 Sentence("Please enter a valid Z Compressibility Factor in the gas calculation "
                          "options");

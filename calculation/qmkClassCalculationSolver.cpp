@@ -727,7 +727,7 @@ void TCalculation::SetCompressibilityAndDensityAtStartOfPipeAsNeeded(std::string
         // A gas state that no line can have (from a file) gives no Z or density to replace
         // anything with: Calculate names the value and its limit.
         bool physical = true;
-        CheckPhysicalLimits(physical, MsgString, false);
+        CheckPhysicalLimits(physical, MsgString, PhysicalLimitsOfTheFluidState);
         MsgString.clear();
         if (physical) {
             SetCompressibilityAndDensityAtStartOfPipeForGas(MsgString, ZSuccess, DensitySuccess);

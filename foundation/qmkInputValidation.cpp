@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 #include "foundation/qmkTranslate.h"
@@ -88,34 +89,116 @@ char32_t LowerCase(char32_t c) {
     return c;
 }
 
-// The atmospheric pressure's bounds, as the options window has always compared them.
-constexpr double RangeTolerance = 1e-10;
-// A value this close to an excluded 0 is 0: absolute zero entered in another unit comes back
-// from the conversion a few 1e-14 away (-273.15 degC is 2e-14 K).
-constexpr double ZeroTolerance = 1e-9;
+// Digits a bound or value is written with, as the edits take them.
+constexpr int LimitDecimals = 6;
 
-// A bound held in BaseUnit as the user reads it: in Unit (BaseUnit when none, or when the
-// conversion needs what the limit does not know), at most 6 decimals without trailing zeros,
-// then the unit's symbol.
-std::string BoundText(double Value, TUnit BaseUnit, std::optional<TUnit> Unit,
-                      double AtmosphericPressure_bar_a) {
-    TUnit unit = Unit.value_or(BaseUnit);
-    double shown = Value;
-    if (unit != BaseUnit) {
-        try {
-            const bool pressure = BaseUnit == unt_Bar_A || BaseUnit == unt_Bar_G;
-            shown = pressure ? ConvertPressure(BaseUnit, unit, Value, AtmosphericPressure_bar_a, 0)
-                             : ConvertValue(BaseUnit, unit, Value);
-        } catch (const std::exception&) {
-            shown = std::numeric_limits<double>::quiet_NaN();
-        }
-        if (!std::isfinite(shown)) {
-            unit = BaseUnit; // a head of fluid: no density here
-            shown = Value;
+bool IsPressureLimit(TPhysicalLimit Limit) {
+    return Limit == LimitAbsolutePressure_bar_a || Limit == LimitGasPressure_bar_g ||
+           Limit == LimitAtmosphericPressure_bar_a;
+}
+
+bool IsDimensionless(TPhysicalLimit Limit) {
+    return Limit == LimitPipelineEfficiency || Limit == LimitZCompressibilityFactor;
+}
+
+// A number as a message writes it: at most 6 decimals, without trailing zeros.
+std::string LimitNumber(double Value) {
+    return RemoveTrailingZeros(FormatFixedDecimals(LimitDecimals, Value));
+}
+
+// The number a text typed into an edit gives; NaN for one that is none.
+double Typed(const std::string& Text) {
+    bool ok = false;
+    const double value = GetTextFloatValue(Text, ok, true, true);
+    return ok ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The shortest text that reads back as Value exactly, with the separator.
+std::string ExactNumber(double Value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, Value);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    std::replace(text.begin(), text.end(), '.', DecimalSeparator());
+    return text;
+}
+
+// A limited value in the unit a message shows it in, and back, as the field's entry converts it.
+class TShownUnit {
+public:
+    TShownUnit(TPhysicalLimit Limit, const TLimitUnit& Shown) : limit_(Limit), shown_(Shown) {
+        if (Limit == LimitViscosity_cP) {
+            centistokes_ = Shown.Centistokes && Shown.Density_kgs_m3 > 0 &&
+                           std::isfinite(Shown.Density_kgs_m3);
+        } else if (!IsDimensionless(Limit)) {
+            unit_ = Shown.Unit.value_or(PhysicalLimitRange(Limit).BaseUnit);
         }
     }
-    return RemoveTrailingZeros(FormatFixedDecimals(6, shown)) + " " + GetUnitSymbol(unit);
-}
+    // In the limit's own unit from here on: a unit the value cannot be shown in.
+    void FallBack() {
+        centistokes_ = false;
+        unit_ = PhysicalLimitRange(limit_).BaseUnit;
+    }
+    double FromBase(double Value) const { return Convert(Value, true); }
+    double ToBase(double Value) const { return Convert(Value, false); }
+    // Value (in this unit) with at most 6 decimals, stepped by its last decimal toward Direction
+    // while Wanted does not hold of what the text gives back as the field reads it, coarser where
+    // the digits of a double end first; its shortest exact form if no step helps.
+    template <class TWanted>
+    std::string Written(double Value, double Direction, TWanted&& Wanted) const {
+        const auto wanted = [&](const std::string& Text) {
+            const double back = ToBase(Typed(Text));
+            return !std::isnan(back) && Wanted(back);
+        };
+        std::string text = LimitNumber(Value);
+        double step = std::pow(10.0, -LimitDecimals);
+        for (int attempt = 0; attempt < 32 && !wanted(text); ++attempt) {
+            const std::string next = LimitNumber(Typed(text) + Direction * step);
+            if (next == text) {
+                step *= 10;
+            }
+            text = next;
+        }
+        return wanted(text) ? text : ExactNumber(Value);
+    }
+    std::string Symbol() const {
+        if (limit_ == LimitViscosity_cP) {
+            return centistokes_ ? "cSt" : "cP";
+        }
+        return IsDimensionless(limit_) ? std::string() : GetUnitSymbol(unit_);
+    }
+
+private:
+    // NaN when the conversion fails.
+    double Convert(double Value, bool FromBaseUnit) const {
+        if (limit_ == LimitViscosity_cP) {
+            if (!centistokes_) {
+                return Value;
+            }
+            // As the fluid's viscosities are converted.
+            const double density = shown_.Density_kgs_m3;
+            return FromBaseUnit ? Value / density * 1000.0 : Value * density / 1000.0;
+        }
+        const TUnit base = PhysicalLimitRange(limit_).BaseUnit;
+        if (IsDimensionless(limit_) || unit_ == base) {
+            return Value;
+        }
+        const TUnit from = FromBaseUnit ? base : unit_;
+        const TUnit to = FromBaseUnit ? unit_ : base;
+        try {
+            return IsPressureLimit(limit_)
+                       ? ConvertPressure(from, to, Value, shown_.AtmosphericPressure_bar_a,
+                                         shown_.Density_kgs_m3)
+                       : ConvertValue(from, to, Value);
+        } catch (const std::exception&) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+
+    TPhysicalLimit limit_;
+    TLimitUnit shown_;
+    TUnit unit_ = unt_m;
+    bool centistokes_ = false;
+};
 
 } // namespace
 
@@ -125,41 +208,87 @@ bool IsWithinPhysicalLimit(TPhysicalLimit Limit, double Value) {
         return false;
     }
     if (range.LowIncluded) {
-        return Value >= range.Low - RangeTolerance && Value <= range.High + RangeTolerance;
+        return Value >= range.Low - range.Tolerance && Value <= range.High + range.Tolerance;
     }
-    const double low = range.Low == 0 ? ZeroTolerance : range.Low;
-    return Value > low && Value <= range.High;
+    return Value > range.Low + range.Tolerance && Value <= range.High;
+}
+
+std::string PhysicalLimitBoundText(TPhysicalLimit Limit, bool High, const TLimitUnit& Shown) {
+    const TPhysicalRange range = PhysicalLimitRange(Limit);
+    if (IsDimensionless(Limit)) {
+        return FormatFixedDecimals(1, High ? range.High : range.Low);
+    }
+    const double bound = High ? range.High : range.Low;
+    TShownUnit unit(Limit, Shown);
+    double shown = unit.FromBase(bound);
+    if (!std::isfinite(shown) || std::fabs(shown) >= 1e15) {
+        unit.FallBack(); // a head of fluid, or centistokes, without a density
+        shown = bound;
+    }
+    // A bound that belongs to the range is accepted when typed as written, one that does not
+    // (absolute zero) is refused.
+    const bool included = High || range.LowIncluded;
+    const double outward = High ? 1.0 : -1.0;
+    return unit.Written(
+               shown, included ? -outward : outward,
+               [&](double Back) { return IsWithinPhysicalLimit(Limit, Back) == included; }) +
+           " " + unit.Symbol();
+}
+
+std::string PhysicalLimitValueText(TPhysicalLimit Limit, double Value, const TLimitUnit& Shown) {
+    if (std::isnan(Value)) {
+        return "NAN";
+    }
+    if (std::isinf(Value)) {
+        return Value > 0 ? "INF" : "-INF";
+    }
+    TShownUnit unit(Limit, Shown);
+    double shown = unit.FromBase(Value);
+    if (!std::isfinite(shown)) {
+        unit.FallBack(); // beyond the largest double in the unit shown
+        shown = Value;
+    }
+    // Never a value outside the limit that reads as one inside it (10000.0000001 K as 10000 K),
+    // nor the other way round.
+    const bool within = IsWithinPhysicalLimit(Limit, Value);
+    const TPhysicalRange range = PhysicalLimitRange(Limit);
+    const bool above = within ? shown < unit.FromBase(range.Low) : Value > range.High;
+    const std::string text = std::fabs(shown) >= 1e15
+                                 ? ExactNumber(shown) // "1e+308"
+                                 : unit.Written(shown, above ? 1.0 : -1.0, [&](double Back) {
+                                       return IsWithinPhysicalLimit(Limit, Back) == within;
+                                   });
+    const std::string symbol = unit.Symbol();
+    return symbol.empty() ? text : text + " " + symbol;
 }
 
 std::string PhysicalLimitSentence(TPhysicalLimit Limit, const std::string& Field,
-                                  std::optional<TUnit> Unit, double AtmosphericPressure_bar_a) {
-    const TPhysicalRange range = PhysicalLimitRange(Limit);
-    const auto bound = [&](double Value) {
-        return BoundText(Value, range.BaseUnit, Unit, AtmosphericPressure_bar_a);
-    };
+                                  std::optional<double> Value, const TLimitUnit& Shown) {
+    const auto bound = [&](bool High) { return PhysicalLimitBoundText(Limit, High, Shown); };
+    const std::string subject =
+        Value ? Field + ", " + PhysicalLimitValueText(Limit, *Value, Shown) + "," : Field;
     switch (Limit) {
     case LimitTemperature_K:
     case LimitAbsolutePressure_bar_a:
-        return Field + " " + Translate("must be above absolute zero") + " (" + bound(0) + ") " +
-               Translate("and less than or equal to") + " " + bound(range.High);
+        return subject + " " + Translate("must be above absolute zero") + " (" + bound(false) +
+               ") " + Translate("and less than or equal to") + " " + bound(true);
     case LimitGasPressure_bar_g:
-        return Field + " " + Translate("must be less than or equal to") + " " + bound(range.High);
+        return subject + " " + Translate("must be less than or equal to") + " " + bound(true);
     case LimitDensity_kgs_m3:
-        return Field + " " + Translate("must be greater than") + " 0 " +
-               Translate("and less than or equal to") + " " + bound(range.High);
     case LimitViscosity_cP:
-        return Field + " " + Translate("must be greater than") + " 0 " +
-               Translate("and less than or equal to") + " " +
-               RemoveTrailingZeros(FormatFixedDecimals(6, range.High)) + " cP";
     case LimitPipelineEfficiency:
     case LimitZCompressibilityFactor:
-        return Field + " " + Translate("must be greater than") + " 0 " +
-               Translate("and less than or equal to") + " " + FormatFixedDecimals(1, range.High);
+    case LimitInternalDiameter_m:
+    case LimitLength_m:
+        return subject + " " + Translate("must be greater than") + " 0 " +
+               Translate("and less than or equal to") + " " + bound(true);
     case LimitAtmosphericPressure_bar_a:
-        return Field + " " + Translate("must be in the range") + " " + bound(range.Low) + " " +
-               Translate("to") + " " + bound(range.High);
+    case LimitInternalRoughness_m:
+    case LimitElevationChange_m:
+        return subject + " " + Translate("must be in the range") + " " + bound(false) + " " +
+               Translate("to") + " " + bound(true);
     }
-    return Field;
+    return subject;
 }
 
 void PadLeft(std::string& Text, int Width) {

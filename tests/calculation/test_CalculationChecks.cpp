@@ -464,17 +464,19 @@ TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
     const Case cases[] = {
         {"no diameter", CalculationFindPressure,
          [](TCalculation& c) { c.Pipe.InnerDiameter_m = 0; },
-         "The internal diameter of the pipe must be greater than zero."},
+         "The internal diameter of the pipe, 0 mm, must be greater than 0 and less than or equal "
+         "to 100000 mm."},
         {"a negative diameter", CalculationFindLength,
          [](TCalculation& c) { c.Pipe.InnerDiameter_m = -0.1; },
-         "The internal diameter of the pipe must be greater than zero."},
+         "The internal diameter of the pipe, -100 mm, must be greater than 0"},
         {"a negative length", CalculationFindFlow, [](TCalculation& c) { c.Pipe.Length_m = -5; },
-         "The length of the pipe must be greater than zero."},
+         "The length of the pipe, -5 m, must be greater than 0 and less than or equal to 16094582 "
+         "m."},
         {"no length", CalculationFindDiameter, [](TCalculation& c) { c.Pipe.Length_m = 0; },
-         "The length of the pipe must be greater than zero."},
+         "The length of the pipe, 0 m, must be greater than 0"},
         {"a negative roughness", CalculationFindPressure,
          [](TCalculation& c) { c.Pipe.InnerRoughness_m = -1e-5; },
-         "The internal roughness of the pipe must not be negative."},
+         "The internal roughness of the pipe, -0.01 mm, must be in the range 0 mm to 1000 mm."},
         {"a negative K", CalculationFindPressure,
          [](TCalculation& c) { c.Pipe.FittingSet.GetFitting(1).KValue = -0.5; },
          "The K value of a fitting must not be negative: LR90 bend."},
@@ -483,8 +485,8 @@ TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
          "The quantity of a fitting must not be negative: LR90 bend."},
         {"no viscosity: an infinite Reynolds number", CalculationFindPressure,
          [](TCalculation& c) { c.Fluid.centipoise = 0; },
-         "The viscosity of the fluid must be greater than 0 and less than or equal to 10000000 "
-         "cP."},
+         "The viscosity of the fluid, 0 cP, must be greater than 0 and less than or equal to "
+         "10000000 cP."},
         {"an infinite flow", CalculationFindPressure,
          [](TCalculation& c) { c.UncompressedFlow_m3s = INFINITY; }, "Invalid Flow."},
         {"a loss that is not a number", CalculationFindFlow,
@@ -498,21 +500,21 @@ TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
          "The flow must not be negative."},
         {"an atmospheric pressure of -1 bar", CalculationFindDiameter,
          [](TCalculation& c) { c.AtmosphericPressure_bar_a = -1; },
-         "The atmospheric pressure must be in the range 0.3 bar.a to 1.2 bar.a."},
+         "The atmospheric pressure, -1 bar.a, must be in the range 0.3 bar.a to 1.2 bar.a."},
         {"no atmospheric pressure", CalculationFindPressure,
          [](TCalculation& c) { c.AtmosphericPressure_bar_a = 0; },
-         "The atmospheric pressure must be in the range 0.3 bar.a to 1.2 bar.a."},
+         "The atmospheric pressure, 0 bar.a, must be in the range 0.3 bar.a to 1.2 bar.a."},
         // What Calculate still solved: an atmosphere just outside the earth's, or one that is
         // all but 0 (shown as "0 bar a"), and a custom Z above 1.9.
         {"an atmospheric pressure just below 0.3 bar a", CalculationFindPressure,
          [](TCalculation& c) { c.AtmosphericPressure_bar_a = 0.29999; },
-         "The atmospheric pressure must be in the range 0.3 bar.a to 1.2 bar.a."},
+         "The atmospheric pressure, 0.29999 bar.a, must be in the range 0.3 bar.a to 1.2 bar.a."},
         {"an atmospheric pressure just above 1.2 bar a", CalculationFindFlow,
          [](TCalculation& c) { c.AtmosphericPressure_bar_a = 1.20001; },
-         "The atmospheric pressure must be in the range 0.3 bar.a to 1.2 bar.a."},
+         "The atmospheric pressure, 1.20001 bar.a, must be in the range 0.3 bar.a to 1.2 bar.a."},
         {"an atmospheric pressure of 5e-324 bar a", CalculationFindLength,
          [](TCalculation& c) { c.AtmosphericPressure_bar_a = 5e-324; },
-         "The atmospheric pressure must be in the range 0.3 bar.a to 1.2 bar.a."},
+         "The atmospheric pressure, 0 bar.a, must be in the range 0.3 bar.a to 1.2 bar.a."},
         {"a custom Z of 1.90001", CalculationFindPressure,
          [](TCalculation& c) {
              c.Fluid.SetToAir();
@@ -529,34 +531,38 @@ TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
          "The Z compressibility factor must be greater than 0 and less than or equal to 1.9."},
         {"a start pressure at absolute zero", CalculationFindPressure,
          [](TCalculation& c) { c.Pressure_bar_g = -1.01325; },
-         "The pressure at the start of the pipe must be above absolute zero (-1.01325 bar.g)"},
+         "The pressure at the start of the pipe, -1.01325 bar.g, must be above absolute zero "
+         "(-1.01325 bar.g)"},
         {"a diameter of 1e308 m", CalculationFindPressure,
          [](TCalculation& c) { c.Pipe.InnerDiameter_m = 1e308; },
-         "The internal diameter of the pipe must not be greater than 100 m."},
+         "The internal diameter of the pipe, 1e+308 m, must be greater than 0 and less than or "
+         "equal to 100000 mm."},
         {"an elevation change of 1e308 m", CalculationFindPressure,
          [](TCalculation& c) { c.ElevationChange_m = 1e308; },
-         "The elevation change must not be greater than 10000 m."},
+         "The elevation change, 1e+308 m, must be in the range 0 m to 15000 m."},
         {"a viscosity of 1e308 cP", CalculationFindLength,
          [](TCalculation& c) { c.Fluid.centipoise = 1e308; },
-         "The viscosity of the fluid must be greater than 0 and less than or equal to 10000000 "
-         "cP."},
+         "The viscosity of the fluid, 1e+308 cP, must be greater than 0 and less than or equal to "
+         "10000000 cP."},
         {"a density beyond any fluid's", CalculationFindFlow,
          [](TCalculation& c) { c.Fluid.density_kgs_m3 = 30000; },
-         "The density of the fluid must be greater than 0 and less than or equal to 25000 "
-         "kg/m³."},
+         "The density of the fluid, 30000 kg/m³, must be greater than 0 and less than or equal to "
+         "25000 kg/m³."},
         {"a line longer than find length tries", CalculationFindFlow,
          [](TCalculation& c) { c.Pipe.Length_m = 2e7; },
-         "The length of the pipe must not be greater than 16094582 m."},
+         "The length of the pipe, 20000000 m, must be greater than 0 and less than or equal to "
+         "16094582 m."},
         // A liquid below absolute zero solved, then could not show its standard flow.
         {"a fluid below absolute zero", CalculationFindPressure,
          [](TCalculation& c) { c.Fluid.degrees_K = -26.85; },
-         "The temperature of the fluid must be above absolute zero (-273.15 \xC2\xB0"
+         "The temperature of the fluid, -300 \xC2\xB0"
+         "C, must be above absolute zero (-273.15 \xC2\xB0"
          "C) and less than or equal to 9726.85 \xC2\xB0"
          "C."},
         {"a fluid at absolute zero pressure", CalculationFindDiameter,
          [](TCalculation& c) { c.Fluid.pressure_bar_g = -1.01325; },
-         "The pressure of the fluid must be above absolute zero (-1.01325 bar.g) and less than or "
-         "equal to 9998.98675 bar.g."},
+         "The pressure of the fluid, -1.01325 bar.g, must be above absolute zero (-1.01325 bar.g) "
+         "and less than or equal to 9998.98675 bar.g."},
         // A gas line with no efficiency passes nothing: once "No result found".
         {"no pipeline efficiency", CalculationFindPressure,
          [](TCalculation& c) {
@@ -564,14 +570,14 @@ TEST(CalculationChecksInputs, AbsurdLoadedCalculationsFailWithAMessage) {
              c.GasMethodOfCalculation = WeymouthIsothermalFlowEquation;
              c.PipelineEfficiency = 0;
          },
-         "The pipeline efficiency must be greater than 0 and less than or equal to 1.0."},
+         "The pipeline efficiency, 0, must be greater than 0 and less than or equal to 1.0."},
         {"a drag factor above 1", CalculationFindFlow,
          [](TCalculation& c) {
              c.Fluid.SetToAir();
              c.GasMethodOfCalculation = AGAIsothermalFlowEquation;
              c.PipelineEfficiency = 1.5;
          },
-         "The drag factor must be greater than 0 and less than or equal to 1.0."},
+         "The drag factor, 1.5, must be greater than 0 and less than or equal to 1.0."},
     };
     qmk::test::TempDir dir;
     const TPipeNominalSizeSet noSizes(1, 1);
@@ -624,7 +630,9 @@ TEST(CalculationChecksInputs, EachBoundPassesItselfAndRefusesTheNextValueUp) {
          [](TCalculation& c, double v) { c.Pipe.InnerDiameter_m = v; }},
         {"length", CalculationFindDiameter, 16094582,
          [](TCalculation& c, double v) { c.Pipe.Length_m = v; }},
-        {"elevation fall", CalculationFindFlow, 10000,
+        {"roughness", CalculationFindLength, 1,
+         [](TCalculation& c, double v) { c.Pipe.InnerRoughness_m = v; }},
+        {"elevation fall", CalculationFindFlow, 15000,
          [](TCalculation& c, double v) {
              c.ElevationChangeType = ElevationFall;
              c.ElevationChange_m = v;
@@ -655,8 +663,7 @@ TEST(CalculationChecksInputs, EachBoundPassesItselfAndRefusesTheNextValueUp) {
         test.set(c, std::nextafter(test.limit, INFINITY));
         c.CheckInputsCanBeSolved(valid, message);
         EXPECT_FALSE(valid);
-        EXPECT_TRUE(message.find("must not be greater than") != std::string::npos ||
-                    message.find("less than or equal to") != std::string::npos ||
+        EXPECT_TRUE(message.find("less than or equal to") != std::string::npos ||
                     message.find("must be in the range") != std::string::npos)
             << message;
     }

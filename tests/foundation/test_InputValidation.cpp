@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "foundation/qmkUnitLists.h"
+#include "foundation/qmkUnits.h"
 #include "platform/qmkLocale.h"
 
 using qmk::platform::ScopedDecimalSeparator;
@@ -339,45 +343,223 @@ TEST(InputValidation, PhysicalLimitsAndTheirBounds) {
         {LimitAtmosphericPressure_bar_a, 0.29, false},
         {LimitAtmosphericPressure_bar_a, 1.21, false},
         {LimitAtmosphericPressure_bar_a, 5e-324, false},
+        {LimitInternalRoughness_m, 0, true}, // a smooth pipe
+        {LimitInternalRoughness_m, -1e-5, false},
+        {LimitInternalRoughness_m, 1, true},
+        {LimitInternalRoughness_m, 1.001, false},
+        {LimitInternalDiameter_m, 0, false},
+        {LimitInternalDiameter_m, 1e-200, true}, // its velocity is the solve's to judge
+        {LimitInternalDiameter_m, 100, true},
+        {LimitInternalDiameter_m, std::nextafter(100.0, HUGE_VAL), false},
+        {LimitLength_m, 0.001, true},
+        {LimitLength_m, -5, false},
+        {LimitLength_m, 16094582, true},
+        {LimitLength_m, 1e308, false},
+        {LimitElevationChange_m, 0, true},
+        {LimitElevationChange_m, 15000, true},
+        {LimitElevationChange_m, -5, false}, // a fall is held as its size
+        {LimitElevationChange_m, nan, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsWithinPhysicalLimit(c.limit, c.value), c.within)
             << static_cast<int>(c.limit) << " " << c.value;
     }
 
-    // The bound in the unit the user sees it in.
+    // The value held and the bounds in the unit the user sees them in.
     const ScopedDecimalSeparator point('.');
-    EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "The temperature", unt_degrees_C),
-              "The temperature must be above absolute zero (-273.15 \xC2\xB0"
+    EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "The temperature", 5, {unt_degrees_C}),
+              "The temperature, -268.15 \xC2\xB0"
+              "C, must be above absolute zero (-273.15 \xC2\xB0"
               "C) and less than or equal to 9726.85 \xC2\xB0"
               "C");
-    EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "T", unt_degrees_F),
+    EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "T", std::nullopt, {unt_degrees_F}),
               "T must be above absolute zero (-459.67 \xC2\xB0"
               "F) and less than or equal to 17540.33 \xC2\xB0"
               "F");
-    EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "T"),
-              "T must be above absolute zero (0 \xC2\xB0"
+    EXPECT_EQ(PhysicalLimitSentence(LimitTemperature_K, "T", 10000.0000001),
+              "T, 10000.000001 \xC2\xB0"
+              "K, must be above absolute zero (0 \xC2\xB0"
               "K) and less than or equal to 10000 \xC2\xB0"
               "K");
-    EXPECT_EQ(PhysicalLimitSentence(LimitAbsolutePressure_bar_a, "P", unt_Bar_G, 1.01325),
-              "P must be above absolute zero (-1.01325 bar.g) and less than or equal to "
+    EXPECT_EQ(PhysicalLimitSentence(LimitAbsolutePressure_bar_a, "P", nan, {unt_Bar_G, 1.01325}),
+              "P, NAN, must be above absolute zero (-1.01325 bar.g) and less than or equal to "
               "9998.98675 bar.g");
-    EXPECT_EQ(PhysicalLimitSentence(LimitGasPressure_bar_g, "G", unt_Bar_A, 1),
-              "G must be less than or equal to 1001 bar.a");
-    // A head of the fluid needs the fluid's density: the bounds stay in bar.
-    EXPECT_EQ(PhysicalLimitSentence(LimitAbsolutePressure_bar_a, "P", unt_m_hd_fluid),
-              "P must be above absolute zero (0 bar.a) and less than or equal to 10000 bar.a");
-    EXPECT_EQ(PhysicalLimitSentence(LimitDensity_kgs_m3, "The density"),
-              "The density must be greater than 0 and less than or equal to 25000 kg/m\xC2\xB3");
-    EXPECT_EQ(PhysicalLimitSentence(LimitDensity_kgs_m3, "D", unt_lb_ft3),
+    // Rounded to their own sides: absolute zero down, the highest pressure down.
+    EXPECT_EQ(PhysicalLimitSentence(LimitAbsolutePressure_bar_a, "P", 20000, {unt_Psi_G}),
+              "P, 290060.791845 psi.g, must be above absolute zero (-14.69595 psi.g) and less "
+              "than or equal to 145023.047947 psi.g");
+    EXPECT_EQ(PhysicalLimitSentence(LimitGasPressure_bar_g, "G", -HUGE_VAL, {unt_Bar_A, 1}),
+              "G, -INF, must be less than or equal to 1001 bar.a");
+    // A head of the fluid needs the fluid's density: without one the bounds stay in bar.
+    EXPECT_EQ(PhysicalLimitSentence(LimitAbsolutePressure_bar_a, "P", 0, {unt_m_hd_fluid}),
+              "P, 0 bar.a, must be above absolute zero (0 bar.a) and less than or equal to 10000 "
+              "bar.a");
+    EXPECT_EQ(PhysicalLimitSentence(LimitAbsolutePressure_bar_a, "P", 20000,
+                                    {unt_m_hd_fluid_A, 1.01325, 1000}),
+              "P, 203943.242596 m.hd.a, must be above absolute zero (0 m.hd.a) and less than or "
+              "equal to 101971.621297 m.hd.a");
+    EXPECT_EQ(PhysicalLimitSentence(LimitDensity_kgs_m3, "The density", 5e-324),
+              "The density, 0 kg/m\xC2\xB3, must be greater than 0 and less than or equal to 25000 "
+              "kg/m\xC2\xB3");
+    EXPECT_EQ(PhysicalLimitSentence(LimitDensity_kgs_m3, "D", std::nullopt, {unt_lb_ft3}),
               "D must be greater than 0 and less than or equal to 1560.699014 lb/ft\xC2\xB3");
-    EXPECT_EQ(PhysicalLimitSentence(LimitViscosity_cP, "V"),
-              "V must be greater than 0 and less than or equal to 10000000 cP");
-    EXPECT_EQ(PhysicalLimitSentence(LimitPipelineEfficiency, "E"),
-              "E must be greater than 0 and less than or equal to 1.0");
-    EXPECT_EQ(PhysicalLimitSentence(LimitAtmosphericPressure_bar_a, "A", unt_Psi_A),
-              "A must be in the range 4.351132 psi.a to 17.404529 psi.a");
+    EXPECT_EQ(PhysicalLimitSentence(LimitViscosity_cP, "V", 2e7),
+              "V, 20000000 cP, must be greater than 0 and less than or equal to 10000000 cP");
+    EXPECT_EQ(
+        PhysicalLimitSentence(LimitViscosity_cP, "V", 2e7,
+                              {.Unit = std::nullopt, .Density_kgs_m3 = 998, .Centistokes = true}),
+        "V, 20040080.160321 cSt, must be greater than 0 and less than or equal to "
+        "10020040.08016 cSt");
+    // Centistokes without a density to convert them are centipoise.
+    EXPECT_EQ(PhysicalLimitSentence(LimitViscosity_cP, "V", 2e7,
+                                    {.Unit = std::nullopt, .Centistokes = true}),
+              "V, 20000000 cP, must be greater than 0 and less than or equal to 10000000 cP");
+    EXPECT_EQ(PhysicalLimitSentence(LimitPipelineEfficiency, "E", 0),
+              "E, 0, must be greater than 0 and less than or equal to 1.0");
+    // The lowest atmosphere rounded up, so that it is taken when typed.
+    EXPECT_EQ(PhysicalLimitSentence(LimitAtmosphericPressure_bar_a, "A", 5, {unt_Psi_A}),
+              "A, 72.518872 psi.a, must be in the range 4.351133 psi.a to 17.404529 psi.a");
+    EXPECT_EQ(PhysicalLimitSentence(LimitInternalRoughness_m, "R", -1e-5, {unt_inch}),
+              "R, -0.000394 inch, must be in the range 0 inch to 39.370078 inch");
+    // 1e308 m is more inches than a double holds: named in metres.
+    EXPECT_EQ(PhysicalLimitSentence(LimitInternalDiameter_m, "D", 1e308, {unt_inch}),
+              "D, 1e+308 m, must be greater than 0 and less than or equal to 3937.007874 inch");
+    EXPECT_EQ(PhysicalLimitSentence(LimitLength_m, "L", 2e7, {unt_ft}),
+              "L, 65616797.900263 ft, must be greater than 0 and less than or equal to "
+              "52803746.71916 ft");
+    // Outside its limit, never written as a value within it.
+    EXPECT_EQ(PhysicalLimitSentence(LimitElevationChange_m, "H", -1e-7, {unt_m}),
+              "H, -0.000001 m, must be in the range 0 m to 15000 m");
+    EXPECT_EQ(PhysicalLimitSentence(LimitAbsolutePressure_bar_a, "P", 0, {unt_Psi_G}),
+              "P, -14.69595 psi.g, must be above absolute zero (-14.69595 psi.g) and less than or "
+              "equal to 145023.047947 psi.g");
     const ScopedDecimalSeparator comma(',');
-    EXPECT_EQ(PhysicalLimitSentence(LimitZCompressibilityFactor, "Z"),
-              "Z must be greater than 0 and less than or equal to 1,9");
+    EXPECT_EQ(PhysicalLimitSentence(LimitZCompressibilityFactor, "Z", 2.5),
+              "Z, 2,5, must be greater than 0 and less than or equal to 1,9");
+    EXPECT_EQ(PhysicalLimitSentence(LimitElevationChange_m, "H", 15000.5, {unt_ft}),
+              "H, 49214,238845 ft, must be in the range 0 ft to 49212,598425 ft");
+}
+
+// Each bound a message writes, in each unit of each field that names it, typed into that field
+// as it is written and read back as the field reads it: a bound that belongs to the range is
+// accepted, and absolute zero is refused, under either decimal separator.
+TEST(InputValidation, EveryBoundTypedAsAMessageWritesItLiesOnItsOwnSide) {
+    // How a field turns the number typed in its unit into the limit's base unit.
+    using TEntry = std::function<double(TUnit Unit, double Typed)>;
+    const auto length = [](TUnit unit, double typed) { return ConvertValue(unit, unt_m, typed); };
+    const auto pressureAt = [](double atmosphere, TUnit base) -> TEntry {
+        return [=](TUnit unit, double typed) {
+            const double gauge = ConvertPressure(unit, unt_Bar_G, typed, atmosphere, 998);
+            return base == unt_Bar_G ? gauge
+                                     : ConvertPressure(unt_Bar_G, base, gauge, atmosphere, 998);
+        };
+    };
+    struct Field {
+        const char* what;
+        TPhysicalLimit limit;
+        std::vector<TUnit> units; // none: the field has no unit
+        TLimitUnit shown;         // but its unit
+        TEntry entry;
+    };
+    const auto list = [](TEnumTypeOfUnit kind) {
+        const auto units = GetUnitList(kind);
+        return std::vector<TUnit>(units.begin(), units.end());
+    };
+    const auto same = [](TUnit, double typed) { return typed; };
+    std::vector<Field> fields = {
+        {"temperature",
+         LimitTemperature_K,
+         list(UnitOfTemperature),
+         {},
+         [](TUnit unit, double typed) { return ConvertValue(unit, unt_degrees_K, typed); }},
+        // The fluid manager's pressure, against the standard atmosphere.
+        {"fluid pressure",
+         LimitAbsolutePressure_bar_a,
+         list(UnitOfGaugePressure),
+         {},
+         [](TUnit unit, double typed) { return ConvertValue(unit, unt_Bar_G, typed) + 1.01325; }},
+        {"density",
+         LimitDensity_kgs_m3,
+         list(UnitOfDensity),
+         {},
+         [](TUnit unit, double typed) { return ConvertValue(unit, unt_kg_m3, typed); }},
+        {"viscosity in centipoise", LimitViscosity_cP, {}, {}, same},
+        {"efficiency", LimitPipelineEfficiency, {}, {}, same},
+        {"Z", LimitZCompressibilityFactor, {}, {}, same},
+        {"atmospheric pressure",
+         LimitAtmosphericPressure_bar_a,
+         list(UnitOfAtmosphericPressure),
+         {},
+         [](TUnit unit, double typed) {
+             return ConvertGaugeAbsolutePressure(unit, unt_Bar_A, typed, 1.01325);
+         }},
+        {"roughness", LimitInternalRoughness_m, list(UnitOfRoughness), {}, length},
+        {"diameter", LimitInternalDiameter_m, list(UnitOfDiameter), {}, length},
+        {"length", LimitLength_m, list(UnitOfLength), {}, length},
+        {"elevation", LimitElevationChange_m, list(UnitOfElevation), {}, length},
+    };
+    // The main window's pressure at the start of the pipe and the gas's, at the standard
+    // atmosphere, in the mountains and in a mine.
+    for (const double atmosphere : {1.01325, 0.7, 1.19}) {
+        fields.push_back({"start pressure",
+                          LimitAbsolutePressure_bar_a,
+                          list(UnitOfPressure),
+                          {std::nullopt, atmosphere, 998},
+                          pressureAt(atmosphere, unt_Bar_A)});
+        fields.push_back({"gas pressure",
+                          LimitGasPressure_bar_g,
+                          list(UnitOfPressure),
+                          {std::nullopt, atmosphere, 998},
+                          pressureAt(atmosphere, unt_Bar_G)});
+    }
+    // Centistokes at the density of a gas, of water and of mercury.
+    for (const double density : {1.2, 998.0, 13534.0}) {
+        fields.push_back({"viscosity in centistokes",
+                          LimitViscosity_cP,
+                          {},
+                          {.Unit = std::nullopt, .Density_kgs_m3 = density, .Centistokes = true},
+                          [density](TUnit, double typed) { return typed * density / 1000.0; }});
+    }
+    for (const char separator : {'.', ','}) {
+        const ScopedDecimalSeparator scoped(separator);
+        for (const Field& field : fields) {
+            std::vector<std::optional<TUnit>> units(field.units.begin(), field.units.end());
+            if (units.empty()) {
+                units.push_back(std::nullopt);
+            }
+            for (const std::optional<TUnit>& unit : units) {
+                TLimitUnit shown = field.shown;
+                shown.Unit = unit;
+                const std::string sentence =
+                    PhysicalLimitSentence(field.limit, "F", std::nullopt, shown);
+                const TPhysicalRange range = PhysicalLimitRange(field.limit);
+                for (const bool high : {false, true}) {
+                    // The bounds a message writes: the highest always, the lowest where it is
+                    // not simply 0 (or none).
+                    const bool written = high || field.limit == LimitTemperature_K ||
+                                         field.limit == LimitAbsolutePressure_bar_a ||
+                                         range.LowIncluded;
+                    if (!written) {
+                        continue;
+                    }
+                    const std::string text = PhysicalLimitBoundText(field.limit, high, shown);
+                    SCOPED_TRACE(std::string(field.what) + " " + (high ? "high " : "low ") + text +
+                                 " in \"" + sentence + "\"");
+                    EXPECT_NE(sentence.find(text), std::string::npos);
+                    const std::string symbol = field.shown.Centistokes ? "cSt"
+                                               : unit                  ? GetUnitSymbol(*unit)
+                                               : field.limit == LimitViscosity_cP ? "cP"
+                                                                                  : "";
+                    EXPECT_TRUE(text.ends_with(symbol.empty() ? "" : " " + symbol));
+                    bool ok = false;
+                    const double typed =
+                        GetTextFloatValue(text.substr(0, text.find(' ')), ok, true, true);
+                    ASSERT_TRUE(ok);
+                    const double base = field.entry(unit.value_or(unt_m), typed);
+                    EXPECT_EQ(IsWithinPhysicalLimit(field.limit, base), high || range.LowIncluded)
+                        << base;
+                }
+            }
+        }
+    }
 }

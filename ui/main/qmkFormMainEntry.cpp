@@ -263,9 +263,10 @@ void TFormMain::ProcessEditPressureExit(TEnumCalculations Kind, QObject* Edit, b
     Accepted = false;
     std::string message;
     if (absolute > PhysicalLimitRange(LimitAbsolutePressure_bar_a).High) {
-        message = PhysicalLimitSentence(LimitAbsolutePressure_bar_a,
-                                        Translate("The pressure at the start of the pipe"),
-                                        c->PressureUnit, c->AtmosphericPressure_bar_a) +
+        message = PhysicalLimitSentence(
+                      LimitAbsolutePressure_bar_a,
+                      Translate("The pressure at the start of the pipe"), absolute,
+                      {c->PressureUnit, c->AtmosphericPressure_bar_a, c->Fluid.density_kgs_m3}) +
                   "." + "\r\r" + Translate("Please re-enter a valid fluid pressure") + ".";
     } else {
         try {

@@ -61,9 +61,10 @@ template <class TBody> void Guarded(const char* Message, TBody&& Body) {
 }
 
 // Runs Body for a member that shows values of Calculation. A failure is told as Guarded tells it,
-// unless the calculation holds a value outside its physical limits (from a file): what cannot be
-// shown of such a value is left out without a word, since Calculate names the value and its
-// limit, and a member's name means nothing to the user.
+// unless the calculation holds a value outside its physical limits (from a file), its unknown
+// included: what cannot be shown of such a value is left out without a word, since Calculate
+// names the value and its limit (and the solve sets the unknown), and a member's name means
+// nothing to the user.
 template <class TBody>
 void Guarded(const TCalculation& Calculation, const char* Message, TBody&& Body) {
     try {
@@ -71,7 +72,7 @@ void Guarded(const TCalculation& Calculation, const char* Message, TBody&& Body)
     } catch (const std::exception&) {
         bool physical = true;
         std::string ignored;
-        Calculation.CheckPhysicalLimits(physical, ignored);
+        Calculation.CheckPhysicalLimits(physical, ignored, TCalculation::PhysicalLimitsOfAllShown);
         if (physical) {
             ShowError(Message);
         }

@@ -40,10 +40,12 @@ std::string Fixed(double Value) {
     return FormatFixedDecimals(ValueDecimals, Value);
 }
 
-// The refusal of a temperature at or below absolute zero, with the bound in the panel's unit.
-std::string TemperatureLimitMessage(TUnit Unit) {
+// The refusal of a temperature outside its limit, with the temperature entered and the bounds
+// in the panel's unit.
+std::string TemperatureLimitMessage(double Kelvin, TUnit Unit) {
     return Translate("Please enter a valid temperature") + "." + "\r\r" +
-           PhysicalLimitSentence(LimitTemperature_K, Translate("The temperature"), Unit) + ".";
+           PhysicalLimitSentence(LimitTemperature_K, Translate("The temperature"), Kelvin, {Unit}) +
+           ".";
 }
 
 // The parsing rule of each number edit (zero accepted, negative accepted).
@@ -165,7 +167,7 @@ void TFormFluidManager::StoreEdit(TPanelEdit Edit) {
             if (!IsWithinPhysicalLimit(LimitTemperature_K, kelvin)) {
                 // Refused as the main window refuses a pressure at or below absolute zero.
                 SetEditTextAndPrompt(edits_[Edit], "?", "");
-                MessageDlg(TemperatureLimitMessage(unit), mtInformation, {mbOK}, mbOK);
+                MessageDlg(TemperatureLimitMessage(kelvin, unit), mtInformation, {mbOK}, mbOK);
                 return;
             }
             f.degrees_K = kelvin;
@@ -351,10 +353,12 @@ bool TFormFluidManager::ValidateAndUpdateFluidDataAsNeeded() {
     if (!ok) {
         return refuse("Please enter a valid temperature");
     }
-    if (const TUnit unit = PanelUnit(FieldTemperature); !IsWithinPhysicalLimit(
-            LimitTemperature_K,
-            unit == unt_degrees_K ? temperature : ConvertValue(unit, unt_degrees_K, temperature))) {
-        MessageDlg(TemperatureLimitMessage(unit), mtInformation, {mbOK}, mbOK);
+    const TUnit temperatureUnit = PanelUnit(FieldTemperature);
+    if (const double kelvin = temperatureUnit == unt_degrees_K
+                                  ? temperature
+                                  : ConvertValue(temperatureUnit, unt_degrees_K, temperature);
+        !IsWithinPhysicalLimit(LimitTemperature_K, kelvin)) {
+        MessageDlg(TemperatureLimitMessage(kelvin, temperatureUnit), mtInformation, {mbOK}, mbOK);
         return false;
     }
     const double pressure = GetEditFloatValue(edits_[EditPressure], ok, true, false);
@@ -438,20 +442,32 @@ bool TFormFluidManager::ValidateAndUpdateFluidDataAsNeeded() {
         double Value;
         const char* Invalid;
         const char* Field;
-        std::optional<TUnit> Unit;
+        TLimitUnit Shown;
     } limited[] = {
-        {LimitAbsolutePressure_bar_a, f.pressure_bar_g + StandardAtmosphere,
-         "Please enter a valid pressure", "The pressure", PanelUnit(FieldPressure)},
-        {LimitDensity_kgs_m3, f.density_kgs_m3, "Please enter a valid density", "The density",
-         PanelUnit(FieldDensity)},
-        {LimitViscosity_cP, f.centipoise, "Please enter a valid viscosity", "The viscosity",
-         std::nullopt},
+        {LimitAbsolutePressure_bar_a,
+         f.pressure_bar_g + StandardAtmosphere,
+         "Please enter a valid pressure",
+         "The pressure",
+         {PanelUnit(FieldPressure), StandardAtmosphere}},
+        {LimitDensity_kgs_m3,
+         f.density_kgs_m3,
+         "Please enter a valid density",
+         "The density",
+         {PanelUnit(FieldDensity)}},
+        {LimitViscosity_cP,
+         f.centipoise,
+         "Please enter a valid viscosity",
+         "The viscosity",
+         {.Unit = std::nullopt,
+          .Density_kgs_m3 = f.density_kgs_m3,
+          .Centistokes =
+              static_cast<TUnitViscosity>(PanelUnit(FieldViscosity)) == unt_CENTISTOKES}},
     };
     for (const auto& value : limited) {
         if (!IsWithinPhysicalLimit(value.Limit, value.Value)) {
             MessageDlg(Translate(value.Invalid) + "." + "\r\r" +
-                           PhysicalLimitSentence(value.Limit, Translate(value.Field), value.Unit,
-                                                 StandardAtmosphere) +
+                           PhysicalLimitSentence(value.Limit, Translate(value.Field), value.Value,
+                                                 value.Shown) +
                            ".",
                        mtInformation, {mbOK}, mbOK);
             return false;

@@ -567,10 +567,13 @@ void TFormGasDataCalculator::ProcessCalculateGasData() {
         return;
     }
     // No gas exists at or below absolute zero; the results on screen stay as they were.
-    if (const TUnit unit = GetTemperatureUnit(); !IsWithinPhysicalLimit(
-            LimitTemperature_K, ConvertValue(unit, unt_degrees_K, temperature))) {
+    const TUnit unit = GetTemperatureUnit();
+    if (const double kelvin = ConvertValue(unit, unt_degrees_K, temperature);
+        !IsWithinPhysicalLimit(LimitTemperature_K, kelvin)) {
         Inform(cannot + "\r\r" +
-               PhysicalLimitSentence(LimitTemperature_K, Translate("The temperature"), unit) + ".");
+               PhysicalLimitSentence(LimitTemperature_K, Translate("The temperature"), kelvin,
+                                     {unit}) +
+               ".");
         return;
     }
     // Nor above the highest pressure any line holds; a pressure below the standard atmosphere
@@ -584,7 +587,7 @@ void TFormGasDataCalculator::ProcessCalculateGasData() {
     if (absolute > PhysicalLimitRange(LimitAbsolutePressure_bar_a).High) {
         Inform(cannot + "\r\r" +
                PhysicalLimitSentence(LimitAbsolutePressure_bar_a, Translate("The pressure"),
-                                     pressureUnit, Atmosphere_bar_a) +
+                                     absolute, {pressureUnit, Atmosphere_bar_a}) +
                ".");
         return;
     }

@@ -60,10 +60,9 @@ bool HasEfficiencyRow(int Method) {
     return Method >= AGAIsothermalFlowEquation && Method <= IGTIsothermalFlowEquation;
 }
 
-std::string RangeBoundText(double Value_bar_a, TUnit Unit) {
-    return RemoveTrailingZeros(
-               ConvertGaugeAbsolutePressureToString(unt_Bar_A, Unit, 6, Value_bar_a, Value_bar_a)) +
-           " " + GetUnitSymbol(Unit);
+// A bound of the atmospheric pressure in the absolute unit the window shows, as it is typed.
+std::string RangeBoundText(bool High, TUnit Unit) {
+    return PhysicalLimitBoundText(LimitAtmosphericPressure_bar_a, High, {Unit});
 }
 
 } // namespace
@@ -125,7 +124,7 @@ bool TFormOptions::IsOptionsFormValid() {
                (Value > 0 || std::isnan(Value)
                     ? Translate("Please enter a value less than or equal to") + " " +
                           FormatFixedDecimals(1, Maximum)
-                    : PhysicalLimitSentence(Limit, Translate(Field)) + "."));
+                    : PhysicalLimitSentence(Limit, Translate(Field), Value) + "."));
         return false;
     };
     if (HasEfficiencyRow(method) &&
@@ -221,10 +220,8 @@ void TFormOptions::ButtonOkClick() {
                             "atmospheric pressure on earth") +
                       ".";
         MessageDlg(outOfRange + CRCR + Translate("Please enter a value in the range") + " " +
-                       RangeBoundText(MinimumAtmosphericPressure_bar_a, c.AtmosphericPressureUnit) +
-                       " " + Translate("to") + " " +
-                       RangeBoundText(MaximumAtmosphericPressure_bar_a, c.AtmosphericPressureUnit) +
-                       ".",
+                       RangeBoundText(false, c.AtmosphericPressureUnit) + " " + Translate("to") +
+                       " " + RangeBoundText(true, c.AtmosphericPressureUnit) + ".",
                    mtConfirmation, {mbOK}, mbOK);
         return;
     }

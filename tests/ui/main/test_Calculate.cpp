@@ -473,8 +473,10 @@ TEST_F(CalculateFixture, ImpossibleStatesAreFailedSolvesWithoutResults) {
     };
     const Case cases[] = {
         {false, "5", "100", "is above the speed of sound of any fluid (5000 m/s)."},
-        {true, "5000", "100", "The gas pressure must be less than or equal to 1000 bar.g."},
-        {true, "1000.5", "100", "The gas pressure must be less than or equal to 1000 bar.g."},
+        {true, "5000", "100",
+         "The gas pressure, 5000 bar.g, must be less than or equal to 1000 bar.g."},
+        {true, "1000.5", "100",
+         "The gas pressure, 1000.5 bar.g, must be less than or equal to 1000 bar.g."},
     }; // the panel's liquid first: a gas, once made, stays
     const TEnumCalculations kind = CalculationFindPressure;
     for (const Case& test : cases) {
@@ -492,9 +494,9 @@ TEST_F(CalculateFixture, ImpossibleStatesAreFailedSolvesWithoutResults) {
         EXPECT_TRUE(form->IsResultsHidden(kind));
     }
     // Above the highest pressure any line holds, a pressure is refused as it is entered.
-    Dialogs().Answer(mrOk, "The pressure at the start of the pipe must be above absolute zero "
-                           "(-1.01325 bar.g) and less than or equal to 9998.98675 bar.g.\r\r"
-                           "Please re-enter a valid fluid pressure.");
+    Dialogs().Answer(mrOk, "The pressure at the start of the pipe, 999999 bar.g, must be above "
+                           "absolute zero (-1.01325 bar.g) and less than or equal to 9998.98675 "
+                           "bar.g.\r\rPlease re-enter a valid fluid pressure.");
     Type(kind, AttributePressure, "999999");
     EXPECT_EQ(Dialogs().PendingAnswers(), 0u);
     EXPECT_NE(Calc(kind).Pressure_bar_g, 999999);

@@ -5,6 +5,7 @@
 #include "qmkCalculateTestFixture.h"
 
 #include "calculation/qmkInputFields.h"
+#include "foundation/qmkInputValidation.h"
 #include "foundation/qmkUnitLists.h"
 #include "foundation/widgets/qmkComboBoxUtils.h"
 #include "foundation/widgets/qmkEditUtils.h"
@@ -417,6 +418,51 @@ TEST_F(FieldEntry, ADroppedKeyShowsAHintInPlace) {
         EXPECT_EQ(QToolTip::text(), QString::fromUtf8(test.Hint));
     }
     EXPECT_TRUE(Dialogs().Texts().empty());
+}
+
+// A pressure above the highest any line holds is refused with the pressure typed and the bounds
+// in the unit of the field; the highest bound typed exactly as the message writes it is taken.
+// (999999 kPa a stays below it, and the bound itself has seven digits: no message there.)
+TEST_F(FieldEntry, APressureBeyondItsLimitIsNamedAndItsBoundAsWrittenIsTaken) {
+    const TEnumCalculations kind = CalculationFindPressure;
+    MakeGas(kind);
+    QComboBox* box = form->CalculationPanel(kind).PressureUnits;
+    ASSERT_NE(box, nullptr);
+    const std::string highest = " and less than or equal to ";
+    int named = 0;
+    for (int item = 0; item < box->count(); ++item) {
+        box->setCurrentIndex(item);
+        const std::string symbol = GetUnitSymbol(ListUnit(UnitOfPressure, box));
+        SCOPED_TRACE(symbol);
+        Dialogs().Clear();
+        Dialogs().Answer(mrOk);
+        Type(kind, AttributePressure, QStringLiteral("999999"));
+        if (Dialogs().PendingAnswers() != 0u) {
+            continue;
+        }
+        ++named;
+        const std::string message = Dialogs().Texts().front();
+        EXPECT_TRUE(message.starts_with("The pressure at the start of the pipe, 999999 " + symbol +
+                                        ", must be above absolute zero ("))
+            << message;
+        // The bound as written: its number, then the unit of the field.
+        const auto at = message.find(highest);
+        ASSERT_NE(at, std::string::npos) << message;
+        const std::string written =
+            message.substr(at + highest.size(), message.find(".\r\r", at) - at - highest.size());
+        EXPECT_TRUE(written.ends_with(" " + symbol)) << written;
+        const std::string bound = written.substr(0, written.find(' '));
+
+        Dialogs().Clear();
+        Type(kind, AttributePressure, QString::fromStdString(bound));
+        EXPECT_TRUE(Dialogs().Texts().empty()) << Dialogs().Texts().front();
+        EXPECT_EQ(Edit(kind, AttributePressure)->text().toStdString(), bound);
+        EXPECT_TRUE(IsWithinPhysicalLimit(LimitAbsolutePressure_bar_a,
+                                          Calc(kind).Pressure_bar_g +
+                                              Calc(kind).AtmosphericPressure_bar_a));
+    }
+    EXPECT_EQ(named, 5); // every unit but kPa a
+    Dialogs().Clear();
 }
 
 } // namespace

@@ -116,12 +116,12 @@ const EfficiencyCase EfficiencyCases[] = {
     {"ExactlyOne", WeymouthIsothermalFlowEquation, "1", "", 1.0},
     // A line that passes nothing: refused with the whole range.
     {"Zero", AGAIsothermalFlowEquation, "0",
-     "Invalid Pipeline Efficiency.\r\rThe drag factor must be greater than 0 and less than or "
-     "equal to 1.0.",
+     "Invalid Pipeline Efficiency.\r\rThe drag factor, 0, must be greater than 0 and less than "
+     "or equal to 1.0.",
      0.92},
     {"ZeroEfficiency", WeymouthIsothermalFlowEquation, "0.00",
-     "Invalid Pipeline Efficiency.\r\rThe pipeline efficiency must be greater than 0 and less "
-     "than or equal to 1.0.",
+     "Invalid Pipeline Efficiency.\r\rThe pipeline efficiency, 0, must be greater than 0 and "
+     "less than or equal to 1.0.",
      0.92},
     {"Smallest", AGAIsothermalFlowEquation, "0.01", "", 0.01},
     {"Below", IGTIsothermalFlowEquation, "0.85", "", 0.85},
@@ -181,8 +181,8 @@ const ZCase ZCases[] = {
      false},
     // Every gas equation divides by Z.
     {"CustomZero", IdealGasLawModel, CustomZModel, "0",
-     "Invalid Z Compressibility Factor.\r\rThe Z compressibility factor must be greater than 0 "
-     "and less than or equal to 1.9.",
+     "Invalid Z Compressibility Factor.\r\rThe Z compressibility factor, 0, must be greater "
+     "than 0 and less than or equal to 1.9.",
      0.95, false},
     {"CustomEmpty", IdealGasLawModel, CustomZModel, "",
      "Please enter a valid Z Compressibility Factor.", 0.95, false},
@@ -300,7 +300,7 @@ const AtmosphereCase AtmosphereCases[] = {
      "\r\rPlease enter a value in the range 0.3 bar.a to 1.2 bar.a."},
     {"AboveInPsi", 1, 1.3,
      "The atmospheric pressure entered is greater than the highest atmospheric pressure on "
-     "earth.\r\rPlease enter a value in the range 4.351132 psi.a to 17.404529 psi.a."},
+     "earth.\r\rPlease enter a value in the range 4.351133 psi.a to 17.404529 psi.a."},
 };
 
 TEST_F(FormOptionsWindow, AtmosphericPressureOutsideTheEarthsRangeIsRefused) {

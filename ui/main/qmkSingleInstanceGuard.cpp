@@ -259,7 +259,12 @@ void TInstanceFileReceiver::Receive(QLocalSocket* Connection) {
 
 void TInstanceFileReceiver::Serve() {
     if (serving_) {
-        return; // an open under way (it may ask the user) finishes first
+        // An open under way (it may ask the user) finishes first; meanwhile the starts that wait
+        // hear that the program is alive.
+        if (!waitTick_->isActive()) {
+            waitTick_->start();
+        }
+        return;
     }
     serving_ = true;
     while (!waiting_.empty()) {

@@ -732,3 +732,49 @@ TEST(SingleInstanceGuard, AStartWhileTheProgramClosesBecomesTheProgramOnceItHasE
     start.kill();
     start.waitForFinished();
 }
+
+// A later start whose file comes while the program opens the file of an earlier one, an open
+// that asks the user first (in a dialog of its own, here for three times as long as a start
+// waits for a line), hears all along that the program is alive: it does not give up, and its
+// file is opened once that open has ended.
+TEST(SingleInstanceGuard, AFileThatComesWhileAnotherOpensWaitsForThatOpen) {
+    qmk::test::TempDir folder;
+    const std::filesystem::path socket = folder / "instance.socket";
+    constexpr int LineTimeout = 400; // how long the second start waits for each line
+    const QString first = QStringLiteral("/data/first.qmkp");
+    const QString second = QStringLiteral("/data/second.qmkp");
+    std::atomic<bool> secondDone = false;
+    THandOverResult secondResult = THandOverResult::Failed;
+    std::thread secondStart;
+    QStringList opened;
+    TInstanceFileReceiver receiver(socket, [&](const QString& file) {
+        opened << file;
+        if (file == first) {
+            // The question's own event loop, while the second start hands its file over.
+            secondStart = std::thread([&] {
+                secondResult = HandFileToRunningInstance(socket, second, LineTimeout);
+                secondDone = true;
+            });
+            [[maybe_unused]] const bool given =
+                QTest::qWaitFor([&] { return secondDone.load(); }, 3 * LineTimeout);
+        }
+    });
+    receiver.SetIntake([] { return TStartFileIntake::Open; }, {}, 20);
+    ASSERT_TRUE(receiver.IsListening());
+
+    std::atomic<bool> firstDone = false;
+    THandOverResult firstResult = THandOverResult::Failed;
+    std::thread firstStart([&] {
+        firstResult = HandFileToRunningInstance(socket, first, 20000);
+        firstDone = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstDone.load() && secondDone.load(); }, 20000));
+    firstStart.join();
+    if (secondStart.joinable()) {
+        secondStart.join();
+    }
+    EXPECT_EQ(firstResult, THandOverResult::Taken);
+    EXPECT_EQ(secondResult, THandOverResult::Taken);
+    EXPECT_EQ(opened.join(QStringLiteral(", ")).toStdString(),
+              "/data/first.qmkp, /data/second.qmkp");
+}

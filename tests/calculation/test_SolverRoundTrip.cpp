@@ -450,6 +450,38 @@ bool TargetInASizeStep(const TEquation& eq, const TLine& line, double target) {
            !CrossingMeetsTheTarget(lossAt, narrow, narrowLoss, wide, wideLoss, target);
 }
 
+// Whether the target lies below the loss of every line the equations can be evaluated for, the
+// loss rising with the Reynolds number: the AGA equation holds down to a Reynolds number of about
+// 95 only (its factor does not settle below it, and a line there has no forward result), so a
+// target between the loss of no flow and that of the least flow it holds for (the widest pipe,
+// for a diameter) is met by no line. The edge is bisected from the line's own Reynolds number,
+// and the loss must lie above the target from there to the line.
+template <typename LossAt>
+bool BelowEveryLineThatCanBeEvaluated(const LossAt& lossAt, double Re, double target) {
+    double beyond = Re * 1e-3, edge = Re, edgeLoss = 0, loss = 0;
+    if (lossAt(beyond, loss) || !lossAt(edge, edgeLoss)) {
+        return false; // no edge below the line
+    }
+    for (int i = 0; i < 60; ++i) {
+        const double middle = std::sqrt(beyond * edge);
+        if (lossAt(middle, loss)) {
+            edge = middle;
+            edgeLoss = loss;
+        } else {
+            beyond = middle;
+        }
+    }
+    if (!(target < edgeLoss)) {
+        return false;
+    }
+    for (int i = 1; i <= 64; ++i) {
+        if (lossAt(edge * std::pow(Re / edge, i / 64.0), loss) && !(loss > target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether no line of the kind has the target loss. The loss rises with the flow and the length
 // and falls with the diameter, from the loss of a line without flow (a flow of none or a pipe
 // too wide to leave any friction), or without length: a target beyond that end has no line, nor
@@ -459,7 +491,8 @@ bool TargetInASizeStep(const TEquation& eq, const TLine& line, double target) {
 // diameter): no line has the target there, unless the loss crosses it inside the critical band
 // between the steps, where it need not rise (a gas line whose fittings outweigh the pipe); a line
 // of the band without a forward result cannot carry its flow, and has more loss than any target.
-// The loss of a standard pipe's find diameter steps where the nominal size changes, too.
+// The loss of a standard pipe's find diameter steps where the nominal size changes, too. And the
+// AGA equation cannot be evaluated at the least flows (the widest pipes).
 bool NoLineHasTheLoss(const TEquation& eq, TEnumCalculations kind, const TLine& line, double Re,
                       double target) {
     const double x = Unknown(kind, line);
@@ -500,6 +533,9 @@ bool NoLineHasTheLoss(const TEquation& eq, TEnumCalculations kind, const TLine& 
         }
         previous = loss;
         previousRe = ReAt;
+    }
+    if (BelowEveryLineThatCanBeEvaluated(lossAt, Re, target)) {
+        return true;
     }
     for (const double step : {LaminarReynoldsNumberLimit, CriticalReynoldsNumberLimit}) {
         double below = 0, above = 0;

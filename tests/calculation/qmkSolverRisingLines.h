@@ -66,6 +66,7 @@ struct TStandardFittingEntry {
     int quantity;
     const char* partType; // of the fitting database, at the pipe's nominal size
     TFittingPosition position;
+    int metricSize = 0; // mm, where the fitting is of another size than the pipe's
 };
 
 struct TRisingCase {
@@ -111,11 +112,11 @@ inline void PrepareRisingLine(TCalculation& c, const TRisingCase& k) {
     c.SetNominalPipeSize(databases.Sizes());
     const TFittingSet& standard = databases.StandardFittings();
     for (const TStandardFittingEntry& entry : k.fittings) {
+        const int size = entry.metricSize > 0 ? entry.metricSize : c.Pipe.NominalDiameterMetric;
         int found = -1;
         for (int id = 1; id <= standard.FittingCount() && found < 0; ++id) {
             const TFitting& fitting = standard.GetFitting(id);
-            if (fitting.PartTypeStr == entry.partType &&
-                fitting.MetricSize == c.Pipe.NominalDiameterMetric) {
+            if (fitting.PartTypeStr == entry.partType && fitting.MetricSize == size) {
                 found = id;
             }
         }
@@ -374,6 +375,51 @@ inline const std::vector<TRisingCase>& RisingLines() {
           {1, "CheckSwingClearway", Entry},
           {4, "EntranceSharp", Exit},
           {4, "CheckSwing", Exit}}},
+        // The loss steps down across the target where the nominal size changes, and a size
+        // beyond the trials that bounded the search holds the line: the loss steps up at the
+        // change of size before, and the size below has less loss than the target at its widest
+        // (IGT at a Reynolds number of 11,000, Panhandle B at 4,200). The fittings as entered are
+        // those of the stand-in diameter, 0.3 m.
+        {"IGT with CNGA, the line in another size",
+         CalculationFindDiameter,
+         0.0268,
+         TRisingFluid::Air,
+         IGTIsothermalFlowEquation,
+         CNGAModel,
+         "pe100",
+         "sdr17",
+         0.3,
+         2.0543668612177086,
+         1.5e-06,
+         92.037840158420835,
+         0.0098717125894616509,
+         1.1861859034216109,
+         0.95954579029042042,
+         0.90343203488359125,
+         {{1, "EntranceRounded", Entry, 350},
+          {4, "CheckLift", Entry, 350},
+          {3, "CheckSwingClearway", Exit, 350},
+          {3, "CheckTiltingDisc15", Exit, 350},
+          {1, "CheckTiltingDisc5", Exit, 350}}},
+        {"Panhandle B, the line in another size",
+         CalculationFindDiameter,
+         0.0159,
+         TRisingFluid::Air,
+         PanhandleBIsomthermalFlowEquation,
+         IdealGasLawModel,
+         "pe100",
+         "sdr11",
+         0.3,
+         39.101500663332565,
+         1.5e-06,
+         2.474726384041313,
+         0.0033949947869118032,
+         39.101500663332565,
+         0.88267734843094148,
+         0.84600096709177919,
+         {{2, "ValveGate", Exit, 350},
+          {2, "EntranceSharp", Entry, 350},
+          {3, "CheckLift", Entry, 350}}},
         // The loss of the general equation steps down at 3500 as the diameter narrows, and the
         // search came down to a change of nominal size beyond it whose step holds the target: the
         // line lies in the critical band, whose ends lie on either side of the target.

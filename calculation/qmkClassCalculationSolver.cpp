@@ -626,11 +626,14 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
             AGACarriesMoreThanTheFlow(
                 *this,
                 Pressure_bar_g - (PressureLoss_bar_a - Pipe.PressureLossDueToElevationChange_Bar));
-        const bool tooRoughForAGA =
-            aga && !(Pipe.TransmissionFactor < CalcTransmissionFactorFullyTurbulent(
+        const auto tooRoughForAGA = [&] {
+            return aga &&
+                   !(Pipe.TransmissionFactor < CalcTransmissionFactorFullyTurbulent(
                                                    Pipe.InnerDiameter_m, Pipe.InnerRoughness_m));
+        };
         const bool lossTooHigh =
-            !trialEvaluated ? tooRoughForAGA || !(Pipe.ReynoldsNumber <= LaminarReynoldsNumberLimit)
+            !trialEvaluated
+                ? tooRoughForAGA() || !(Pipe.ReynoldsNumber <= LaminarReynoldsNumberLimit)
             : Pipe.FlowType == "None" || unsettledAGA
                 ? false
                 : !carried || computed_bar > PressureLoss_bar_a;

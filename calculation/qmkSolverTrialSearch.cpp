@@ -143,7 +143,9 @@ void TTrialSearch::Bound(bool TooHigh, const TPoint& Point, const TEndState& Sta
     (atUpper ? upper_ : lower_) = trial_;
     (atUpper ? upperEnd_ : lowerEnd_) = usable ? Point : TPoint{};
     (atUpper ? upperState_ : lowerState_) = State;
-    bounds_[TooHigh ? 1 : 0].push_back({true, TooHigh, trial_, Point, State});
+    if (pieceAt_) {
+        bounds_[TooHigh ? 1 : 0].push_back({true, TooHigh, trial_, Point, State});
+    }
     const int side = atUpper ? 1 : -1;
     if (usable) {
         if (lastSide_ == side && lowerEnd_.Usable() && upperEnd_.Usable()) {

@@ -220,7 +220,7 @@ private:
     } band_;
     // The trials that bounded the interval, with too little loss [0] and too much [1], in the
     // order they came: each nearer the target than the one before, while the interval only
-    // narrowed.
+    // narrowed. Kept where the trial values fall into pieces only, for the walk over them.
     std::array<std::vector<TProbe>, 2> bounds_;
     // The walk over the pieces beyond a step of the nominal size alone, on each side outwards
     // from the end of the interval there, past the trials that bounded it: the nearest value of

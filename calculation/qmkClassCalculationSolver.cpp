@@ -559,6 +559,7 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
         }
     }
 
+    const bool aga = IsGas(*this) && GasMethodOfCalculation == AGAIsothermalFlowEquation;
     bool anyTrialEvaluated = false;
     double nearest_bar = std::numeric_limits<double>::infinity(); // closest loss to the target
     std::string failure;           // the message of the last trial that could not be evaluated
@@ -619,7 +620,6 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
         // the end pressure the target leaves (less loss than the target: too little flow, a
         // shorter or a wider pipe), or less (more loss, down to a line that no end pressure
         // gives that flow).
-        const bool aga = IsGas(*this) && GasMethodOfCalculation == AGAIsothermalFlowEquation;
         const bool unsettledAGA =
             aga && trialEvaluated && !carried &&
             Pipe.TransmissionFactor < UnsettledAGAFactorPerDragFactor * PipelineEfficiency &&

@@ -620,7 +620,7 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
         // the end pressure the target leaves (less loss than the target: too little flow, a
         // shorter or a wider pipe), or less (more loss, down to a line that no end pressure
         // gives that flow).
-        const bool unsettledAGA =
+        const bool unsettledAGAWithLessLoss =
             aga && trialEvaluated && !carried &&
             Pipe.TransmissionFactor < UnsettledAGAFactorPerDragFactor * PipelineEfficiency &&
             AGACarriesMoreThanTheFlow(
@@ -634,7 +634,7 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
         const bool lossTooHigh =
             !trialEvaluated
                 ? tooRoughForAGA() || !(Pipe.ReynoldsNumber <= LaminarReynoldsNumberLimit)
-            : Pipe.FlowType == "None" || unsettledAGA
+            : Pipe.FlowType == "None" || unsettledAGAWithLessLoss
                 ? false
                 : !carried || computed_bar > PressureLoss_bar_a;
         // The search places the steps of the friction factor by the Reynolds number of a flowing

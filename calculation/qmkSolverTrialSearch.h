@@ -59,7 +59,8 @@
 // The loss falls as the diameter grows within a size, so the nearest diameter of each size holds
 // its least loss on the side of too much and its greatest on the other: a walk outwards from the
 // step on both sides in turn tries those, size by size past the bounds, and goes on between the
-// first that lies on the other side of the target and the bound beyond it.
+// first that lies on the other side of the target and the bound beyond it; where that stretch
+// holds a step alone, the walk goes on from that bound.
 //
 // While the trials lie on one side of the target only, a loss that moves away from the target as
 // the search moves (a gas line in the critical band, whose loss can fall as the flow rises) would

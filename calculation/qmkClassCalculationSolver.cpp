@@ -126,6 +126,22 @@ template <typename Evaluate> bool CheckedEvaluation(Evaluate&& evaluate, double&
     }
 }
 
+// The gas line of the last evaluation as the pipe's gas solve took it: its mass flow, its
+// length with the fittings' equivalent length, and the Z of the solve.
+struct TSolvedGasLine {
+    double MassFlow_kgs;
+    double ExtendedLength_m;
+    double Z;
+};
+
+TSolvedGasLine SolvedGasLine(const TCalculation& c) {
+    const TPipe& pipe = c.Pipe;
+    const bool fittingsUsed = pipe.FittingSet.FittingCount() > 0 && pipe.FittingsUseInCalc;
+    return {pipe.FlowUncompressed_m3s * c.Fluid.density_kgs_m3,
+            pipe.Length_m + (fittingsUsed ? pipe.equivPipeLengthForFittings_m : 0.0),
+            pipe.GasSolveZ};
+}
+
 // Whether the last gas evaluation found an end pressure at which the line carries the flow
 // asked. Where the pipe's gas solver falls back to bisecting the end pressure between absolute
 // zero and the entry pressure, a flow above what the line can carry leaves it near absolute zero
@@ -146,26 +162,19 @@ bool GasFlowIsCarried(const TCalculation& c) {
         return false;
     }
     const TFluid& fluid = c.Fluid;
-    const double rho = fluid.density_kgs_m3;
-    const double m = pipe.FlowUncompressed_m3s * rho;
+    const TSolvedGasLine line = SolvedGasLine(c);
+    const double m = line.MassFlow_kgs;
     if (!(m > 0)) {
         return true; // no forward flow to check
     }
     const double P1 = c.Pressure_bar_g;
     const double atm = c.AtmosphericPressure_bar_a;
-    const bool fittingsUsed = pipe.FittingSet.FittingCount() > 0 && pipe.FittingsUseInCalc;
-    const double Lext = pipe.Length_m + (fittingsUsed ? pipe.equivPipeLengthForFittings_m : 0.0);
-    const double D = pipe.InnerDiameter_m;
-    const double e = pipe.InnerRoughness_m;
-    const double f = pipe.FrictionFactor;
-    const double T = fluid.degrees_K;
-
-    const double Z = pipe.GasSolveZ;
     auto flowAt = [&](double P2_bar_g) {
-        return CalcMassFlowIsothermal(c.GasMethodOfCalculation, c.GasModel_Std_Temp_degrees_k,
-                                      c.GasModel_Std_Pressure_Pa_a, c.PipelineEfficiency, P1,
-                                      P2_bar_g, atm, Lext, D, e, f, rho, fluid.pressure_bar_g,
-                                      StandardAtmosphere_bar_a, T, fluid.centipoise, Z);
+        return CalcMassFlowIsothermal(
+            c.GasMethodOfCalculation, c.GasModel_Std_Temp_degrees_k, c.GasModel_Std_Pressure_Pa_a,
+            c.PipelineEfficiency, P1, P2_bar_g, atm, line.ExtendedLength_m, pipe.InnerDiameter_m,
+            pipe.InnerRoughness_m, pipe.FrictionFactor, fluid.density_kgs_m3, fluid.pressure_bar_g,
+            StandardAtmosphere_bar_a, fluid.degrees_K, fluid.centipoise, line.Z);
     };
 
     const double loss = pipe.TotalPressureLossWithoutElevationChange_Bar;
@@ -188,6 +197,22 @@ bool GasFlowIsCarried(const TCalculation& c) {
     const double below = flowAt(P2 - step);
     const double above = flowAt(P2 + step);
     return std::min(below, above) <= m && m <= std::max(below, above);
+}
+
+// Whether the AGA equation, with the transmission factor of the flow asked (the one its
+// iteration settles on where it carries that flow), carries more than that flow over the line
+// at the end pressure given: whether a loss to that end pressure is more than the line of that
+// flow has. At an end pressure of absolute zero: whether any end pressure could give a line of
+// that flow.
+bool AGACarriesMoreThanTheFlow(const TCalculation& c, double End_bar_g) {
+    const TFluid& fluid = c.Fluid;
+    const TSolvedGasLine line = SolvedGasLine(c);
+    const double flow_kgs = CalcMassFlowAGAForTransmissionFactor(
+        c.GasModel_Std_Temp_degrees_k, c.GasModel_Std_Pressure_Pa_a, c.Pressure_bar_g, End_bar_g,
+        c.AtmosphericPressure_bar_a, line.ExtendedLength_m, c.Pipe.InnerDiameter_m,
+        c.Pipe.TransmissionFactor, fluid.density_kgs_m3, fluid.pressure_bar_g,
+        StandardAtmosphere_bar_a, fluid.degrees_K, line.Z);
+    return flow_kgs > line.MassFlow_kgs;
 }
 
 // The standard conditions of a gas-flow model as SetStandardAtmosphereTemperaturePressureValues
@@ -534,6 +559,7 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
         }
     }
 
+    const bool aga = IsGas(*this) && GasMethodOfCalculation == AGAIsothermalFlowEquation;
     bool anyTrialEvaluated = false;
     double nearest_bar = std::numeric_limits<double>::infinity(); // closest loss to the target
     std::string failure;           // the message of the last trial that could not be evaluated
@@ -583,22 +609,34 @@ void TCalculation::IterateCalcPressureDropForCalculationResult(
         // wide, asks for more loss. Otherwise the trial lies beyond every line there is, a
         // diameter too small for its roughness or its flow (no friction factor, no finite
         // velocity), a flow or a length too large: like a gas flow the line cannot carry, it
-        // needs more loss than any line gives. A trial without flow (a flow or a velocity too
-        // small to count, as in a pipe too wide) has too little, whatever its gas column weighs.
+        // needs more loss than any line gives. So does an AGA trial whose factor is the fully
+        // turbulent one, of the pipe's roughness alone, whatever its Reynolds number: a pipe too
+        // narrow for its roughness. A trial without flow (a flow or a velocity too small to
+        // count, as in a pipe too wide) has too little, whatever its gas column weighs.
         // Just above the Reynolds number where the AGA equation fails (a factor of up to about
-        // 4 Df), its factor settles too slowly for the flow it gives to match the flow asked: such
-        // a trial with less loss than the target is one of too little flow too, not a flow the
-        // line cannot carry.
-        const bool unsettledAGA =
-            trialEvaluated && !carried && IsGas(*this) &&
-            GasMethodOfCalculation == AGAIsothermalFlowEquation &&
+        // 4 Df), its factor settles too slowly for the flow it gives to match the flow asked, and
+        // the loss the gas solve leaves says nothing of the line: the AGA equation with the
+        // factor of the flow asked tells instead whether the line carries more than that flow at
+        // the end pressure the target leaves (less loss than the target: too little flow, a
+        // shorter or a wider pipe), or less (more loss, down to a line that no end pressure
+        // gives that flow).
+        const bool unsettledAGAWithLessLoss =
+            aga && trialEvaluated && !carried &&
             Pipe.TransmissionFactor < UnsettledAGAFactorPerDragFactor * PipelineEfficiency &&
-            computed_bar < PressureLoss_bar_a;
-        const bool lossTooHigh = !trialEvaluated
-                                     ? !(Pipe.ReynoldsNumber <= LaminarReynoldsNumberLimit)
-                                 : Pipe.FlowType == "None" || unsettledAGA
-                                     ? false
-                                     : !carried || computed_bar > PressureLoss_bar_a;
+            AGACarriesMoreThanTheFlow(
+                *this,
+                Pressure_bar_g - (PressureLoss_bar_a - Pipe.PressureLossDueToElevationChange_Bar));
+        const auto tooRoughForAGA = [&] {
+            return aga &&
+                   !(Pipe.TransmissionFactor < CalcTransmissionFactorFullyTurbulent(
+                                                   Pipe.InnerDiameter_m, Pipe.InnerRoughness_m));
+        };
+        const bool lossTooHigh =
+            !trialEvaluated
+                ? tooRoughForAGA() || !(Pipe.ReynoldsNumber <= LaminarReynoldsNumberLimit)
+            : Pipe.FlowType == "None" || unsettledAGAWithLessLoss
+                ? false
+                : !carried || computed_bar > PressureLoss_bar_a;
         // The search places the steps of the friction factor by the Reynolds number of a flowing
         // trial, and follows the loss of a flowing trial whose flow the line carries.
         constexpr double none = std::numeric_limits<double>::quiet_NaN();

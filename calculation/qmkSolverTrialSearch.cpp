@@ -37,6 +37,11 @@ constexpr int MaxBoundarySteps = 2200;
 // continuous part of the loss changes by a few StepSide.
 constexpr double SmallestStep = 1e-9;
 
+// The trials of the walk over the pieces beyond a step of the nominal size: the few sizes on
+// either side of the step whose loss could reach back across the target, well within the trials
+// a run makes before the progress message.
+constexpr int MaxPieceProbes = 16;
+
 // The golden section, by which each step of the search of the critical band narrows it.
 constexpr double GoldenSection = 0.6180339887498949;
 
@@ -82,6 +87,11 @@ void TTrialSearch::Record(bool TooHigh, double Residual, double Loss_bar, double
     }
     if (probe_ >= 0) {
         probes_[probe_ / 2][probe_ % 2] = {true, TooHigh, trial_, point, state};
+    }
+    if (walk_.Probing) {
+        // A trial of the walk over the pieces lies beyond the interval: it bounds nothing.
+        RecordPieceProbe({true, TooHigh, trial_, point, state});
+        return;
     }
     if (band_.Active) {
         // A trial of the search of the critical band lies beyond the interval: it bounds nothing.
@@ -133,6 +143,9 @@ void TTrialSearch::Bound(bool TooHigh, const TPoint& Point, const TEndState& Sta
     (atUpper ? upper_ : lower_) = trial_;
     (atUpper ? upperEnd_ : lowerEnd_) = usable ? Point : TPoint{};
     (atUpper ? upperState_ : lowerState_) = State;
+    if (pieceAt_) {
+        bounds_[TooHigh ? 1 : 0].push_back({true, TooHigh, trial_, Point, State});
+    }
     const int side = atUpper ? 1 : -1;
     if (usable) {
         if (lastSide_ == side && lowerEnd_.Usable() && upperEnd_.Usable()) {
@@ -157,19 +170,25 @@ bool TTrialSearch::EndsOnDifferentPieces() const {
 }
 
 std::pair<double, double> TTrialSearch::PieceBoundary() const {
-    double below = lower_;
-    double above = upper_;
+    return PieceChange(lower_, upper_, lowerState_.Piece);
+}
+
+std::pair<double, double> TTrialSearch::PieceChange(double From, double To, int Piece) const {
+    double near = From;
+    double far = To;
     for (int step = 0; step < MaxBoundarySteps; ++step) {
-        double middle = log_ && below > 0 ? std::sqrt(below) * std::sqrt(above) : 0;
-        if (!(middle > below && middle < above)) {
-            middle = below + (above - below) / 2;
-            if (!(middle > below && middle < above)) {
+        const double low = std::min(near, far);
+        const double high = std::max(near, far);
+        double middle = log_ && low > 0 ? std::sqrt(near) * std::sqrt(far) : 0;
+        if (!(middle > low && middle < high)) {
+            middle = near + (far - near) / 2;
+            if (!(middle > low && middle < high)) {
                 break;
             }
         }
-        (pieceAt_(middle) == lowerState_.Piece ? below : above) = middle;
+        (pieceAt_(middle) == Piece ? near : far) = middle;
     }
-    return {below, above};
+    return {near, far};
 }
 
 // The interval spans a step of the loss, its two sides and nothing more: every trial inside it
@@ -207,12 +226,92 @@ void TTrialSearch::GoOnBetween(const TProbe& a, const TProbe& b) {
 }
 
 bool TTrialSearch::LookBeyondTheStep() {
-    if (lookBeyond_ || inCriticalBand_ || !HoldsAStepAlone()) {
+    if (!lookBeyond_) {
+        if (inCriticalBand_ || !HoldsAStepAlone()) {
+            return false;
+        }
+        lookBeyond_ = true;
+        Advance();
+        if (!exhausted_) {
+            return true;
+        }
+    }
+    if (!NextPieceBeyond()) {
         return false;
     }
-    lookBeyond_ = true;
-    Advance();
-    return !exhausted_;
+    exhausted_ = false;
+    return true;
+}
+
+// Where the nominal size changes, the loss can step against its course, so that a piece beyond
+// the trials that bounded the interval holds the target although they lie on one side of it.
+// The walk starts from a step of the size alone and goes outwards on both sides in turn, past
+// each bound, trying the nearest value of each piece it meets.
+bool TTrialSearch::NextPieceBeyond() {
+    if (!pieceAt_ || walk_.Probes >= MaxPieceProbes) {
+        return false;
+    }
+    if (!walk_.Started) {
+        if (inCriticalBand_ || !HoldsAStepAlone() || !EndsOnDifferentPieces()) {
+            return false;
+        }
+        walk_.Started = true;
+        for (int side = 0; side < 2; ++side) {
+            const bool atUpper = (side == 1) == tooHighIsUpper_;
+            walk_.From[side] = atUpper ? upper_ : lower_;
+            walk_.FromPiece[side] = (atUpper ? upperState_ : lowerState_).Piece;
+            walk_.Outer[side] = static_cast<int>(bounds_[side].size()) - 1;
+        }
+    } else if (walk_.Searched) {
+        // The stretch between a trial of the walk and the bound beyond it gave no line: the walk
+        // goes on from that bound.
+        walk_.Searched = false;
+        const TProbe& bound = bounds_[walk_.Side][walk_.Outer[walk_.Side]];
+        walk_.From[walk_.Side] = bound.Trial;
+        walk_.FromPiece[walk_.Side] = bound.State.Piece;
+        --walk_.Outer[walk_.Side];
+    }
+    for (int turn = 0; turn < 2; ++turn) {
+        const int side = walk_.Side = 1 - walk_.Side;
+        while (walk_.Outer[side] >= 0) {
+            const TProbe& bound = bounds_[side][walk_.Outer[side]];
+            const double next =
+                bound.State.Piece == walk_.FromPiece[side]
+                    ? bound.Trial
+                    : PieceChange(walk_.From[side], bound.Trial, walk_.FromPiece[side]).second;
+            if (next == bound.Trial) {
+                walk_.From[side] = bound.Trial;
+                walk_.FromPiece[side] = bound.State.Piece;
+                --walk_.Outer[side];
+                continue;
+            }
+            walk_.Probing = true;
+            ++walk_.Probes;
+            trial_ = next;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A trial of the walk on the other side of the target, with a loss: the search goes on between
+// it and the bound beyond it. Otherwise the walk goes on from it.
+void TTrialSearch::RecordPieceProbe(const TProbe& Trial) {
+    walk_.Probing = false;
+    const int side = walk_.Side;
+    if (Trial.TooHigh != (side == 1) && std::isfinite(Trial.State.Loss_bar)) {
+        walk_.Searched = true;
+        GoOnBetween(bounds_[side][walk_.Outer[side]], Trial);
+        trial_ = NextInside();
+        exhausted_ = !Inside(trial_);
+        return;
+    }
+    walk_.From[side] = Trial.Trial;
+    walk_.FromPiece[side] = Trial.State.Piece;
+    exhausted_ = !NextPieceBeyond();
+    if (exhausted_) {
+        trial_ = NextInside();
+    }
 }
 
 // The ends of the critical band first, beyond the interval where not tried yet. Where they lie on

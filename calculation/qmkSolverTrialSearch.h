@@ -52,6 +52,16 @@
 // met by a laminar line whose rise takes nearly all of its loss: the loss is continuous on either
 // side, so a search that takes it for a continuous curve crawls up to the step.)
 //
+// Where the search comes down to such a step of the size alone and no trial came near the target,
+// the loss may have stepped against its course at a change of size that the trials passed over
+// (a size whose fittings lose more than those of the next smaller one): a size beyond the trials
+// that bounded the interval can then hold the target although they all lie on one side of it.
+// The loss falls as the diameter grows within a size, so the nearest diameter of each size holds
+// its least loss on the side of too much and its greatest on the other: a walk outwards from the
+// step on both sides in turn tries those, size by size past the bounds, and goes on between the
+// first that lies on the other side of the target and the bound beyond it; where that stretch
+// holds a step alone, the walk goes on from that bound.
+//
 // While the trials lie on one side of the target only, a loss that moves away from the target as
 // the search moves (a gas line in the critical band, whose loss can fall as the flow rises) would
 // have the search crawl by the power law: the scale is bisected instead, which leaves that stretch.
@@ -70,6 +80,7 @@
 #include <functional>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace qmk::solver {
 
@@ -137,6 +148,9 @@ private:
     // The two trial values on either side of a change of piece between the ends of the
     // interval: the last of the lower end's piece and the next value.
     std::pair<double, double> PieceBoundary() const;
+    // The same from a trial value From of the piece Piece towards To: the last value of the piece
+    // and the first beyond it.
+    std::pair<double, double> PieceChange(double From, double To, int Piece) const;
     bool HoldsAStepAlone() const;
     bool AtAnEdgeWithoutLoss() const;
     bool LossHasSettled() const;
@@ -153,6 +167,10 @@ private:
     bool NextBeyondTheStep();
     void StartBandSearch();
     void RecordBandSearch(const TProbe& Trial);
+    // The next trial of the walk over the pieces beyond a step of the nominal size alone; false
+    // when none is left.
+    bool NextPieceBeyond();
+    void RecordPieceProbe(const TProbe& Trial);
     void Advance();
     double NextInside() const;
     double Slope(const TPoint& p) const;
@@ -201,6 +219,24 @@ private:
         // Narrows the stretch to the side of the lesser of C and D; the next trial's position.
         double Narrow();
     } band_;
+    // The trials that bounded the interval, with too little loss [0] and too much [1], in the
+    // order they came: each nearer the target than the one before, while the interval only
+    // narrowed. Kept where the trial values fall into pieces only, for the walk over them.
+    std::array<std::vector<TProbe>, 2> bounds_;
+    // The walk over the pieces beyond a step of the nominal size alone, on each side outwards
+    // from the end of the interval there, past the trials that bounded it: the nearest value of
+    // each piece it passes (the least loss of a piece on the side of too much, the greatest on the
+    // other) is tried, until one lies on the other side of the target.
+    struct TPieceWalk {
+        bool Started = false;
+        bool Probing = false;  // the current trial is one of the walk's
+        bool Searched = false; // the interval was set between a trial of the walk and a bound
+        int Side = 0;          // the side of the current trial: 1 too much loss, 0 too little
+        std::array<double, 2> From{};
+        std::array<int, 2> FromPiece{};
+        std::array<int, 2> Outer{}; // the bound beyond From, an index into bounds_[Side]
+        int Probes = 0;
+    } walk_;
     int straddling_ = 0; // trials in a row after which the ends lay in different bands or pieces
     const double target_bar_;
     const double near_bar_;

@@ -66,6 +66,7 @@ struct TStandardFittingEntry {
     int quantity;
     const char* partType; // of the fitting database, at the pipe's nominal size
     TFittingPosition position;
+    int metricSize = 0; // mm, where the fitting is of another size than the pipe's
 };
 
 struct TRisingCase {
@@ -111,11 +112,11 @@ inline void PrepareRisingLine(TCalculation& c, const TRisingCase& k) {
     c.SetNominalPipeSize(databases.Sizes());
     const TFittingSet& standard = databases.StandardFittings();
     for (const TStandardFittingEntry& entry : k.fittings) {
+        const int size = entry.metricSize > 0 ? entry.metricSize : c.Pipe.NominalDiameterMetric;
         int found = -1;
         for (int id = 1; id <= standard.FittingCount() && found < 0; ++id) {
             const TFitting& fitting = standard.GetFitting(id);
-            if (fitting.PartTypeStr == entry.partType &&
-                fitting.MetricSize == c.Pipe.NominalDiameterMetric) {
+            if (fitting.PartTypeStr == entry.partType && fitting.MetricSize == size) {
                 found = id;
             }
         }
@@ -293,6 +294,132 @@ inline const std::vector<TRisingCase>& RisingLines() {
           {4, "ValveAngle", Exit},
           {4, "CheckSwingClearway", Exit},
           {4, "ValveDiaphragmWeir", Entry}}},
+        // Laminar AGA lines near the edge, whose factor settles too slowly for the gas solve of a
+        // trial to carry the flow: the loss of such a trial says nothing of the line, the AGA
+        // equation with the factor of the flow tells whether the line carries more or less than
+        // the flow at the end pressure the target leaves. Find length was called impossible
+        // (every trial of a Reynolds number of 131 and 95 alike) or found it behind the progress
+        // message, as find flow did.
+        {"AGA with a custom Z, laminar length",
+         CalculationFindLength,
+         6.05e-05,
+         TRisingFluid::NaturalGas,
+         AGAIsothermalFlowEquation,
+         CustomZModel,
+         "pvc",
+         "sch120",
+         0.018034000000000001,
+         19.167342413225906,
+         1.5e-06,
+         1.0379442416912115,
+         2.036704032623709e-05,
+         0.36739252204245426,
+         0.9222000310893258,
+         0.96242429758285386,
+         {{2, "FootValveHinged", Exit},
+          {1, "Elbow90LR", Entry},
+          {4, "Return180", Entry},
+          {2, "Exit", Exit}}},
+        {"AGA, length at the edge",
+         CalculationFindLength,
+         0.00234,
+         TRisingFluid::Air,
+         AGAIsothermalFlowEquation,
+         IdealGasLawModel,
+         "pe100",
+         "sdr11",
+         0.32740000001199998,
+         1.4033523349724779,
+         1.5e-06,
+         34.210249740046692,
+         0.00044176261950600244,
+         0.56919325973741952,
+         0.95601848785494692,
+         0.91777417659949212,
+         {{4, "CheckLiftAngle", Exit}}},
+        {"AGA with CNGA, laminar length",
+         CalculationFindLength,
+         0.000791,
+         TRisingFluid::NaturalGas,
+         AGAIsothermalFlowEquation,
+         CNGAModel,
+         "carbonsteel",
+         "sch10",
+         0.042722799999999998,
+         4.8306724190286223,
+         4.57e-05,
+         1.4038805163463162,
+         3.5384498155395046e-05,
+         4.8306724190286223,
+         0.96565739165497866,
+         0.98440882638695149,
+         {{3, "FootValveHinged", Entry}}},
+        {"AGA, laminar flow",
+         CalculationFindFlow,
+         5.67e-05,
+         TRisingFluid::Air,
+         AGAIsothermalFlowEquation,
+         IdealGasLawModel,
+         "pvc",
+         "sch40",
+         0.062712600000000007,
+         4.0241347802643874,
+         1.5e-06,
+         1.2698319307790082,
+         9.5065696057932089e-05,
+         0.21302761690669436,
+         0.9224127381642776,
+         0.82605678372070745,
+         {{1, "ValvePlug3WayBranch", Exit},
+          {4, "ValvePlug3WayBranch", Exit},
+          {1, "CheckSwingClearway", Entry},
+          {4, "EntranceSharp", Exit},
+          {4, "CheckSwing", Exit}}},
+        // The loss steps down across the target where the nominal size changes, and a size
+        // beyond the trials that bounded the search holds the line: the loss steps up at the
+        // change of size before, and the size below has less loss than the target at its widest
+        // (IGT at a Reynolds number of 11,000, Panhandle B at 4,200). The fittings as entered are
+        // those of the stand-in diameter, 0.3 m.
+        {"IGT with CNGA, the line in another size",
+         CalculationFindDiameter,
+         0.0268,
+         TRisingFluid::Air,
+         IGTIsothermalFlowEquation,
+         CNGAModel,
+         "pe100",
+         "sdr17",
+         0.3,
+         2.0543668612177086,
+         1.5e-06,
+         92.037840158420835,
+         0.0098717125894616509,
+         1.1861859034216109,
+         0.95954579029042042,
+         0.90343203488359125,
+         {{1, "EntranceRounded", Entry, 350},
+          {4, "CheckLift", Entry, 350},
+          {3, "CheckSwingClearway", Exit, 350},
+          {3, "CheckTiltingDisc15", Exit, 350},
+          {1, "CheckTiltingDisc5", Exit, 350}}},
+        {"Panhandle B, the line in another size",
+         CalculationFindDiameter,
+         0.0159,
+         TRisingFluid::Air,
+         PanhandleBIsomthermalFlowEquation,
+         IdealGasLawModel,
+         "pe100",
+         "sdr11",
+         0.3,
+         39.101500663332565,
+         1.5e-06,
+         2.474726384041313,
+         0.0033949947869118032,
+         39.101500663332565,
+         0.88267734843094148,
+         0.84600096709177919,
+         {{2, "ValveGate", Exit, 350},
+          {2, "EntranceSharp", Entry, 350},
+          {3, "CheckLift", Entry, 350}}},
         // The loss of the general equation steps down at 3500 as the diameter narrows, and the
         // search came down to a change of nominal size beyond it whose step holds the target: the
         // line lies in the critical band, whose ends lie on either side of the target.

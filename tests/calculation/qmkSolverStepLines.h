@@ -240,6 +240,42 @@ inline const std::vector<TStepCase>& StepLines() {
         nearLeastLoss,
         WithTarget(nearLeastLoss, "IGT, the band and the step too far from the target", 0.0014595,
                    TStepTarget::NoLinesLoss),
+        // Laminar AGA lines whose factor settles too slowly for the gas solve of every trial to
+        // carry the flow: the longest trials of find length are lines no end pressure gives that
+        // flow, whose solve ends anywhere (here with less loss than the target), and the narrowest
+        // trials of find diameter have the fully turbulent factor of a pipe too narrow for its
+        // roughness, whatever their Reynolds number (here 2250): both have more loss than any
+        // line.
+        {"AGA, laminar, a length too long for the flow",
+         CalculationFindLength,
+         0.0174,
+         false,
+         AGAIsothermalFlowEquation,
+         IdealGasLawModel,
+         0.0060334769802473445,
+         390.0918897407289,
+         1.5e-06,
+         1.3346416289856018,
+         9.1677012196492954e-06,
+         48.207332014629245,
+         0.94913198218607453,
+         0.82587175094807619,
+         {{2, 1, Exit}, {1, 6, Exit}, {2, 0.2, Entry}, {2, 1, Entry}, {2, 0.5, Exit}}},
+        {"AGA, laminar, a pipe too narrow for its roughness",
+         CalculationFindDiameter,
+         0.00426,
+         false,
+         AGAIsothermalFlowEquation,
+         IdealGasLawModel,
+         0.0050005479295185595,
+         219.29889493829185,
+         0.00015,
+         10.434234335980712,
+         7.1141518535974388e-06,
+         2.5816354691939716,
+         0.9410473648739851,
+         0.92998232680609616,
+         {{1, 0.5, Exit}, {2, 1, Entry}, {3, 0.2, Entry}}},
         // The target lies in the step at 2300 and the loss rises through the band to flows the
         // line cannot carry (565 m rising 177 m from 0.13 bar g).
         {"IGT with a custom Z, the band above the target",

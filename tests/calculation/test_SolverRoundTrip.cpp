@@ -16,7 +16,8 @@
 // lines and gas lines up to the critical band, of 1 to 100 m, on pipes of the shipped pipe
 // database with standard fittings of the shipped fitting database, which find diameter brings to
 // the nominal size of every trial diameter as the calculate command does (the loss steps where
-// the size changes, and a target can lie in such a step).
+// the size changes, and a target can lie in such a step). They are swept a second time, from
+// seeds of their own.
 //
 // A second sweep, from seeds of its own, draws such small and short gas lines in the critical band
 // alone (Reynolds numbers of 2300 to 3500), each with fittings and a rise, for the equations that
@@ -24,6 +25,12 @@
 // loss of a line whose fittings outweigh its pipe can fall there as the flow rises, and dip below
 // a target that the step at 2300 and both ends of the band lie above. Each line is inverted from
 // its own loss and from that loss rounded to three digits.
+//
+// A third sweep draws small AGA lines at Reynolds numbers of 100 to 200, just above the least the
+// equation holds for (about 95: below it the iteration of its factor does not settle, and a line
+// has no forward result), each inverted from its loss rounded to three digits: there the gas solve
+// of many a trial does not carry its flow. Where the rounding took the target below the loss of
+// the least flow the equation holds for, no line has it.
 //
 // The summary table is printed; a row counts the lines found again, those where the search
 // settled on another line of the same loss (only where the loss is not monotonic: a line whose
@@ -35,6 +42,7 @@
 // counted with their reason.
 #include "calculation/qmkClassCalculation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -62,6 +70,8 @@ constexpr double CoarsestAccuracy_bar = 1e-6;
 constexpr int LinesPerEquation = 2016;
 // The lines of each row of the critical band, each inverted from two targets.
 constexpr int CriticalLinesPerRow = 750;
+// The lines of each row of AGA lines near the least Reynolds number the equation holds for.
+constexpr int EdgeLinesPerRow = 300;
 
 // Uniform numbers from a fixed seed, the same on every machine (mt19937_64 is specified to the
 // bit; the standard distributions are not).
@@ -81,8 +91,9 @@ private:
 
 // The lines of a row: the Reynolds numbers of a liquid band (laminar, critical, turbulent), or
 // small lines across the steps of the friction factor (Transition), short lines whose rise takes
-// nearly all of the loss (ShortRise), and the two in the critical band alone with fittings and a
-// rise (CriticalRise, ShortCriticalRise).
+// nearly all of the loss (ShortRise), the two in the critical band alone with fittings and a rise
+// (CriticalRise, ShortCriticalRise), and small laminar lines just above the least Reynolds number
+// the AGA equation holds for (LaminarEdge).
 enum class TBand {
     Laminar,
     Critical,
@@ -90,7 +101,8 @@ enum class TBand {
     Transition,
     ShortRise,
     CriticalRise,
-    ShortCriticalRise
+    ShortCriticalRise,
+    LaminarEdge
 };
 
 // One row of the sweep: a gas equation with a Z model, or a liquid band.
@@ -278,7 +290,8 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
         }
         TLine line;
         const bool critical = eq.band == TBand::CriticalRise;
-        const bool smallGasLine = eq.gas && (eq.band == TBand::Transition || critical);
+        const bool edge = eq.band == TBand::LaminarEdge;
+        const bool smallGasLine = eq.gas && (eq.band == TBand::Transition || critical || edge);
         line.D = smallGasLine ? draw.LogBetween(0.005, 0.3) : draw.LogBetween(0.01, 1.0);
         line.L = smallGasLine ? draw.LogBetween(1.0, 1e4) : draw.LogBetween(1.0, 1e5);
         line.e = roughnesses[draw.Index(3)];
@@ -304,6 +317,7 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
             if (smallGasLine) {
                 const double Re =
                     critical ? draw.Between(LaminarReynoldsNumberLimit, CriticalReynoldsNumberLimit)
+                    : edge   ? draw.LogBetween(100, 200)
                              : draw.Between(800, 4000);
                 line.massFlow_kgs = Re * std::numbers::pi * line.D * line.fluid.centipoise / 4000;
             } else {
@@ -339,7 +353,7 @@ TLine DrawLine(const TEquation& eq, TDraw& draw, std::map<std::string, int>& Red
             ++Redrawn["a loss over 60 % of the inlet pressure"];
             continue;
         }
-        if ((eq.band == TBand::Transition || critical) && friction < 1e-4) {
+        if ((eq.band == TBand::Transition || critical || edge) && friction < 1e-4) {
             ++Redrawn["a friction loss below 100 Pa"];
             continue;
         }
@@ -450,6 +464,38 @@ bool TargetInASizeStep(const TEquation& eq, const TLine& line, double target) {
            !CrossingMeetsTheTarget(lossAt, narrow, narrowLoss, wide, wideLoss, target);
 }
 
+// Whether the target lies below the loss of every line the equations can be evaluated for, the
+// loss rising with the Reynolds number: the AGA equation holds down to a Reynolds number of about
+// 95 only (its factor does not settle below it, and a line there has no forward result), so a
+// target between the loss of no flow and that of the least flow it holds for (the widest pipe,
+// for a diameter) is met by no line. The edge is bisected from the line's own Reynolds number,
+// and the loss must lie above the target from there to the line.
+template <typename LossAt>
+bool BelowEveryLineThatCanBeEvaluated(const LossAt& lossAt, double Re, double target) {
+    double beyond = Re * 1e-3, edge = Re, edgeLoss = 0, loss = 0;
+    if (lossAt(beyond, loss) || !lossAt(edge, edgeLoss)) {
+        return false; // no edge below the line
+    }
+    for (int i = 0; i < 60; ++i) {
+        const double middle = std::sqrt(beyond * edge);
+        if (lossAt(middle, loss)) {
+            edge = middle;
+            edgeLoss = loss;
+        } else {
+            beyond = middle;
+        }
+    }
+    if (!(target < edgeLoss)) {
+        return false;
+    }
+    for (int i = 1; i <= 64; ++i) {
+        if (lossAt(edge * std::pow(Re / edge, i / 64.0), loss) && !(loss > target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether no line of the kind has the target loss. The loss rises with the flow and the length
 // and falls with the diameter, from the loss of a line without flow (a flow of none or a pipe
 // too wide to leave any friction), or without length: a target beyond that end has no line, nor
@@ -459,7 +505,8 @@ bool TargetInASizeStep(const TEquation& eq, const TLine& line, double target) {
 // diameter): no line has the target there, unless the loss crosses it inside the critical band
 // between the steps, where it need not rise (a gas line whose fittings outweigh the pipe); a line
 // of the band without a forward result cannot carry its flow, and has more loss than any target.
-// The loss of a standard pipe's find diameter steps where the nominal size changes, too.
+// The loss of a standard pipe's find diameter steps where the nominal size changes, too. And the
+// AGA equation cannot be evaluated at the least flows (the widest pipes).
 bool NoLineHasTheLoss(const TEquation& eq, TEnumCalculations kind, const TLine& line, double Re,
                       double target) {
     const double x = Unknown(kind, line);
@@ -500,6 +547,9 @@ bool NoLineHasTheLoss(const TEquation& eq, TEnumCalculations kind, const TLine& 
         }
         previous = loss;
         previousRe = ReAt;
+    }
+    if (BelowEveryLineThatCanBeEvaluated(lossAt, Re, target)) {
+        return true;
     }
     for (const double step : {LaminarReynoldsNumberLimit, CriticalReynoldsNumberLimit}) {
         double below = 0, above = 0;
@@ -684,8 +734,8 @@ void Sweep(const std::vector<TEquation>& Rows, std::uint64_t FirstSeed, int Line
         TDraw draw(seed++);
         TRow results[3];
         const bool critical = eq.band == TBand::CriticalRise || eq.band == TBand::ShortCriticalRise;
-        const bool rounded =
-            critical || eq.band == TBand::Transition || eq.band == TBand::ShortRise;
+        const bool rounded = critical || eq.band == TBand::Transition ||
+                             eq.band == TBand::ShortRise || eq.band == TBand::LaminarEdge;
         for (int n = 0; n < LinesPerRow; ++n) {
             double loss = 0;
             const TLine line = DrawLine(eq, draw, redrawn, loss);
@@ -729,6 +779,20 @@ void Sweep(const std::vector<TEquation>& Rows, std::uint64_t FirstSeed, int Line
 TEST(SolverRoundTrip, EveryInverseSolveFindsTheLineItCameFrom) {
     // Each gas equation spreads its lines over its three Z models.
     Sweep(Equations(), 1, LinesPerEquation / 3);
+}
+
+TEST(SolverRoundTrip, EveryShortRisingLineOfASecondDrawIsFound) {
+    // The first sweep's rows of short rising lines, each from the seed a sweep of every row
+    // counted from 60001 gives it.
+    const std::vector<TEquation> rows = Equations();
+    const auto shortRise = std::find_if(
+        rows.begin(), rows.end(), [](const TEquation& eq) { return eq.band == TBand::ShortRise; });
+    Sweep({shortRise, rows.end()}, 60001 + (shortRise - rows.begin()), LinesPerEquation / 3);
+}
+
+TEST(SolverRoundTrip, EveryAGALineNearTheLeastReynoldsNumberItHoldsForIsFound) {
+    Sweep(GasRows(", Re 100-200", TBand::LaminarEdge, {{"AGA", AGAIsothermalFlowEquation}}), 2001,
+          EdgeLinesPerRow);
 }
 
 TEST(SolverRoundTrip, EveryLineOfTheCriticalBandWithFittingsAndARiseIsFound) {
